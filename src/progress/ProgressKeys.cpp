@@ -1,0 +1,32 @@
+#include "progress/ProgressKeys.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/settings/Settings.h"
+
+namespace ts {
+
+std::string unlockCarKey(int n) {
+    return "unLockCar" + std::to_string(n);
+}
+
+bool isVehicleOwned(int vehicleNo) {
+    if (vehicleNo < 0 || vehicleNo >= kVehicleCount) return false;
+    static constexpr std::string_view kKeys[kVehicleCount] = {kUnLockCar1, kUnLockCar2, kUnLockCar3,
+                                                              kUnLockCar4, kUnLockCar5};
+    return Settings::getInt(kKeys[vehicleNo], 0) == 1;
+}
+
+void addToSetting(std::string_view key, int amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(Settings::getInt(key, 0)) + amount;
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    Settings::setInt(key, static_cast<int>(sum < kMin ? kMin : (sum > kMax ? kMax : sum)));
+}
+
+int chooseVehicleEntry(int vehicleNo) {
+    return isVehicleOwned(vehicleNo) ? vehicleNo : 0;
+}
+
+}  // namespace ts

@@ -16,23 +16,35 @@ LogState& state() {
 }
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
     s.lines.push_back(LogLine{level, std::string(text), ++s.seq});
     if (s.lines.size() > kHistory) s.lines.pop_front();
     if (s.consoleEnabled && static_cast<int>(level) >= static_cast<int>(s.consoleLevel)) {
-        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "", static_cast<int>(text.size()),
-                     text.data());
+        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "",
+                     static_cast<int>(text.size()), text.data());
     }
 }
 
-void Log::setConsoleLevel(LogLevel level) { state().consoleLevel = level; }
-void Log::setConsoleEnabled(bool enabled) { state().consoleEnabled = enabled; }
-const std::deque<LogLine>& Log::history() { return state().lines; }
-std::uint64_t Log::lastSeq() { return state().seq; }
+void Log::setConsoleLevel(LogLevel level) {
+    state().consoleLevel = level;
+}
+void Log::setConsoleEnabled(bool enabled) {
+    state().consoleEnabled = enabled;
+}
+const std::deque<LogLine>& Log::history() {
+    return state().lines;
+}
+std::uint64_t Log::lastSeq() {
+    return state().seq;
+}
 
 bool Log::containsSince(std::string_view text, std::uint64_t afterSeq) {
     const auto& lines = state().lines;
@@ -42,6 +54,8 @@ bool Log::containsSince(std::string_view text, std::uint64_t afterSeq) {
     return false;
 }
 
-void Log::clearHistory() { state().lines.clear(); }
+void Log::clearHistory() {
+    state().lines.clear();
+}
 
 }  // namespace ts

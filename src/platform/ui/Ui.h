@@ -1,0 +1,185 @@
+#pragma once
+// UI elements are components on scene objects laid out in a 1920x1080 reference canvas that is
+// scaled to the window. Canvas units have their origin at the bottom-left corner, y up.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Types.h"
+
+namespace ts {
+
+inline constexpr float kCanvasWidth = 1920.0f;
+inline constexpr float kCanvasHeight = 1080.0f;
+
+struct UiRectArea {
+    Vec2 min{0.0f};
+    Vec2 max{0.0f};
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    Vec2 size() const { return max - min; }
+    Vec2 center() const { return (min + max) * 0.5f; }
+};
+
+// Marks the root of a UI tree; children with a UiRect are laid out inside it.
+class Canvas : public Behaviour {
+    TS_COMPONENT(Canvas)
+public:
+    int sortOrder = 0;  // higher draws on top and is hit first
+};
+
+// Where an element sits within its parent's rectangle: anchors are fractions of the parent,
+// offsets are canvas units from the anchor points (the usual anchor-and-offset layout).
+class UiRect : public Behaviour {
+    TS_COMPONENT(UiRect)
+public:
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 anchoredPosition{0.0f};
+    Vec2 size{100.0f};  // extra size beyond the anchored span
+
+    // Rectangle in canvas units.
+    UiRectArea area() const;
+    // Canvas scaling: canvas units to screen pixels for a window of w x h (matches width and
+    // height half and half, so the HUD keeps its proportions on any window).
+    static float canvasScale(int w, int h);
+    static Vec2 canvasToScreen(Vec2 canvas, int w, int h);
+    static Vec2 screenToCanvas(Vec2 screen, int w, int h);
+    static UiRectArea canvasArea(int w, int h);  // the visible canvas, which grows on wide windows
+};
+
+// Anything drawn: colour, hit testing, and an opacity fade.
+class Graphic : public Behaviour {
+public:
+    Vec4 color{1.0f};
+    bool raycastTarget = true;
+
+    // Fades the drawn opacity to `alpha` over `duration` seconds of game time (real time when
+    // ignoreTimeScale). The colour's own alpha is kept; the fade multiplies it.
+    void crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    float fadeAlpha() const { return fadeAlpha_; }
+    float drawnAlpha() const { return color.a * fadeAlpha_; }
+    // Advances every running fade; the UI system calls this once per frame.
+    static void advanceFades(float gameDt, float realDt);
+
+    void onDisable() override;
+
+private:
+    float fadeAlpha_ = 1.0f;
+    float fadeFrom_ = 1.0f, fadeTo_ = 1.0f, fadeDuration_ = 0.0f, fadeElapsed_ = 0.0f;
+    bool fadeRealTime_ = false;
+    bool fading_ = false;
+};
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+    TS_COMPONENT(Text)
+public:
+    std::string text;  // UTF-8; "\n" and "\r\n" break lines
+    float fontSize = 40.0f;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    Text() { raycastTarget = false; }
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+    TS_COMPONENT(Image)
+public:
+    std::string texture;  // name of a procedural texture; empty draws a plain rectangle
+    FillMethod fillMethod = FillMethod::None;
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    float cornerRadius = 0.0f;  // canvas units; round buttons and rings
+
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float v) { fillAmount_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : (v == v ? v : 0.0f)); }
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+// A bound operation: content binds buttons to behaviours' operations by name.
+struct UiBinding {
+    Ref<Component> target;
+    std::string operation;
+    OpArg arg;
+    bool invoke() const;
+};
+
+class Button : public Behaviour {
+    TS_COMPONENT(Button)
+public:
+    bool interactable = true;
+    std::vector<UiBinding> onClick;     // on release over the button (a click)
+    std::vector<UiBinding> onPressed;   // pointer went down on it
+    std::vector<UiBinding> onReleased;  // pointer went up, wherever it is
+    std::vector<std::function<void()>> clickCallbacks;
+    Vec4 normalColor{1.0f}, highlightedColor{0.9f, 0.95f, 1.0f, 1.0f}, pressedColor{0.7f, 0.8f, 0.9f, 1.0f},
+        disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+
+    // A finger or the mouse could reach it: active, enabled and interactable.
+    bool canPress() const { return isActiveAndEnabled() && interactable; }
+    // Press and release in one go, as a tap does. Returns false when it cannot be pressed.
+    bool click();
+    void pointerDown();
+    void pointerUp(bool over);
+    bool held() const { return held_; }
+    bool hovered = false;
+
+    void bind(Component* target, std::string operation, OpArg arg = {}) {
+        onClick.push_back({Ref<Component>(target), std::move(operation), std::move(arg)});
+    }
+    void onDisable() override { held_ = false; }
+
+private:
+    bool held_ = false;
+};
+
+// A touch area that reports how far the finger moved over it this frame (canvas units).
+class DragArea : public Behaviour {
+    TS_COMPONENT(DragArea)
+public:
+    float sensitivity = 1.0f;
+    Vec2 dragAmount() const { return frameDrag_ * sensitivity; }
+    bool touching() const { return touching_; }
+
+    // Device side.
+    void addDrag(Vec2 d) { pending_ += d; }
+    void setTouching(bool on) { touching_ = on; }
+    void latch() {  // at frame start: what was gathered becomes this frame's amount
+        frameDrag_ = pending_;
+        pending_ = Vec2(0.0f);
+    }
+
+private:
+    Vec2 pending_{0.0f};
+    Vec2 frameDrag_{0.0f};
+    bool touching_ = false;
+};
+
+// Everything on screen and in play that the UI system walks: kept by the system, not scripts.
+class UiSystem {
+public:
+    // Latches drags, advances fades; call once per frame before updates.
+    static void beginFrame(float gameDt, float realDt);
+    // Hit test in canvas units: the top-most active, raycast-target element under the point.
+    static Component* hitTest(Vec2 canvasPoint);
+    // Every active UI element in draw order (first drawn first).
+    static std::vector<Component*> drawOrder();
+};
+
+}  // namespace ts

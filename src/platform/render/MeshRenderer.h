@@ -1,0 +1,25 @@
+#pragma once
+// Draws a shared mesh with this object's own material. Only active, enabled, visible renderers draw.
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace ts {
+
+class MeshRenderer : public Component {
+    TS_COMPONENT(MeshRenderer)
+public:
+    MeshRef mesh;
+    Material material;       // per renderer: changing it changes this object only
+    bool castsLight = true;  // receives the scene's lights; false draws it at ambient only
+    bool visible = true;
+
+    MeshRenderer() = default;
+    MeshRenderer(MeshRef m, Material mat) : mesh(std::move(m)), material(std::move(mat)) {}
+
+    bool drawable() const { return mesh && visible && isActiveAndEnabled(); }
+    // World-space box around the mesh.
+    Bounds worldBounds() const;
+};
+
+}  // namespace ts

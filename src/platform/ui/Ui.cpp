@@ -6,8 +6,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/joystick/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
+#include "platform/touch/TouchInput.h"
 
 namespace ts {
 
@@ -131,6 +133,17 @@ void Button::pointerUp(bool over) {
     for (auto& cb : callbacks) cb();
 }
 
+// ---------------------------------------------------------------- drag areas
+
+void DragArea::latch() {
+    frameDrag_ = pending_;
+    pending_ = Vec2(0.0f);
+    if (touchAxis.empty()) return;
+    // Written while touched and once after, so keys bound to the same axis act when no finger does.
+    if (touching_ || axisFed_) TouchInput::setAxis(touchAxis, dragAmount().x * touchAxisScale);
+    axisFed_ = touching_;
+}
+
 // ---------------------------------------------------------------- system
 
 std::vector<Component*> UiSystem::drawOrder() {
@@ -154,7 +167,8 @@ std::vector<Component*> UiSystem::drawOrder() {
             if (!o->activeSelf()) continue;
             for (auto& c : o->components()) {
                 if (!c->isActiveAndEnabled()) continue;
-                if (dynamic_cast<Graphic*>(c.get()) || dynamic_cast<DragArea*>(c.get()))
+                if (dynamic_cast<Graphic*>(c.get()) || dynamic_cast<DragArea*>(c.get()) ||
+                    dynamic_cast<Joystick*>(c.get()))
                     out.push_back(c.get());
             }
             for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));

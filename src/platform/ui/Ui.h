@@ -154,21 +154,23 @@ class DragArea : public Behaviour {
     TS_COMPONENT(DragArea)
 public:
     float sensitivity = 1.0f;
+    // When set, the horizontal drag of each frame also feeds this touch-input axis (x axisScale).
+    std::string touchAxis;
+    float touchAxisScale = 1.0f;
     Vec2 dragAmount() const { return frameDrag_ * sensitivity; }
     bool touching() const { return touching_; }
 
     // Device side.
     void addDrag(Vec2 d) { pending_ += d; }
     void setTouching(bool on) { touching_ = on; }
-    void latch() {  // at frame start: what was gathered becomes this frame's amount
-        frameDrag_ = pending_;
-        pending_ = Vec2(0.0f);
-    }
+    // At frame start: what was gathered becomes this frame's amount.
+    void latch();
 
 private:
     Vec2 pending_{0.0f};
     Vec2 frameDrag_{0.0f};
     bool touching_ = false;
+    bool axisFed_ = false;
 };
 
 // Everything on screen and in play that the UI system walks: kept by the system, not scripts.
@@ -178,7 +180,7 @@ public:
     static void beginFrame(float gameDt, float realDt);
     // Hit test in canvas units: the top-most active, raycast-target element under the point.
     static Component* hitTest(Vec2 canvasPoint);
-    // Every active UI element in draw order (first drawn first).
+    // Every active UI element in draw order (first drawn first): graphics, drag areas, joysticks.
     static std::vector<Component*> drawOrder();
 };
 

@@ -1,0 +1,112 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <ostream>
+
+#include "app/GameLoop.h"
+#include "app/HeadlessPlatform.h"
+#include "app/Scenario.h"
+#include "app/WindowPlatform.h"
+#include "content/Scenes.h"
+#include "platform/application/Application.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/maths/Random.h"
+#include "platform/settings/Settings.h"
+
+namespace ts {
+
+int runApp(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.help) {
+        out << helpText();
+        return 0;
+    }
+    if (o.version) {
+        out << "tideshift " << kVersion << "\n";
+        return 0;
+    }
+
+    Log::setConsoleLevel(o.logInfo ? LogLevel::Info : LogLevel::Error);
+    Application::clearQuitRequest();
+    Application::setPlatformAndroid(o.android.value_or(false));
+
+    // Everything that can be wrong with the input is found before anything runs.
+    Scenario scenario;
+    if (!o.scenario.empty()) {
+        std::string error;
+        if (!loadScenarioFile(o.scenario, scenario, error)) {
+            err << "tideshift: " << error << "\n";
+            return 2;
+        }
+    }
+
+    World world;
+    registerScenes(world);
+    std::string start = o.startScene.empty() ? defaultStartScene(world) : o.startScene;
+    if (!world.hasScene(start)) {
+        std::string names;
+        for (const auto& n : world.sceneNames()) names += (names.empty() ? "" : ", ") + n;
+        err << "tideshift: no scene is named '" << start << "'; --start-scene takes one of: " << names
+            << "\n";
+        return 2;
+    }
+
+    std::unique_ptr<Platform> platform;
+    if (o.headless) {
+        HeadlessConfig config;
+        config.frameSeconds = o.frameSeconds;
+        auto headless = std::make_unique<HeadlessPlatform>(config);
+        if (!o.scenario.empty()) {
+            headless->setScenario(std::move(scenario), out, err);
+            std::string error;
+            if (!headless->scenario()->validate(world, error)) {
+                err << "tideshift: " << error << "\n";
+                return 2;
+            }
+        } else {
+            headless->setFrameLimit(o.frames);
+        }
+        platform = std::move(headless);
+    } else {
+        std::string error;
+        platform = makeWindowPlatform(o, error);
+        if (!platform) {
+            err << "tideshift: " << error << "\n";
+            return 2;
+        }
+    }
+
+    // The player's saves are opened only by the windowed game or on request.
+    if (!o.dataDir.empty()) {
+        Settings::open(o.dataDir);
+    } else if (o.headless) {
+        Settings::openInMemory();
+    } else {
+        Settings::open(Settings::defaultDirectory());
+    }
+
+    if (o.seed) {
+        Random::setGlobalSeed(*o.seed);
+    } else if (o.headless) {
+        Random::setGlobalSeed(Random::kDefaultSeed);
+    } else {
+        Random::setGlobalSeed(
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
+
+    world.loadScene(start);
+    int rc = runGameLoop(world, *platform);
+    Settings::close();
+    return rc;
+}
+
+int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParsedCommandLine parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        err << "tideshift: " << parsed.error << "\n";
+        return 2;
+    }
+    return runApp(parsed.options, out, err);
+}
+
+}  // namespace ts

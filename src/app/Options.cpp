@@ -1,0 +1,153 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ts {
+namespace {
+
+bool takesValue(const std::string& flag) {
+    static const char* const kValued[] = {"--scenario", "--seed",       "--dt",
+                                          "--data-dir", "--platform",   "--start-scene",
+                                          "--log",      "--screenshot", "--frames"};
+    for (const char* f : kValued)
+        if (flag == f) return true;
+    return false;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine r;
+    Options& o = r.options;
+    auto bad = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            hasValue = true;
+        }
+        if (takesValue(flag)) {
+            if (!hasValue) {
+                if (i + 1 >= args.size()) return bad(flag + " needs a value; see tideshift --help");
+                value = args[++i];
+            }
+        } else if (hasValue) {
+            return bad(flag + " takes no value; write it alone");
+        }
+
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
+        } else if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--scenario") {
+            if (value.empty()) return bad("--scenario needs a file name, e.g. --scenario smoke.scn");
+            o.scenario = value;
+        } else if (flag == "--seed") {
+            std::uint64_t s = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size())
+                return bad("--seed needs a whole number from 0 to 18446744073709551615, got '" + value + "'");
+            o.seed = s;
+        } else if (flag == "--dt") {
+            double dt = 0.0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size() ||
+                !std::isfinite(dt) || dt <= 0.0 || dt > 1.0)
+                return bad(
+                    "--dt needs a frame time in seconds above 0 and at most 1, e.g. --dt 0.0166667; got '" +
+                    value + "'");
+            o.frameSeconds = dt;
+        } else if (flag == "--data-dir") {
+            if (value.empty())
+                return bad("--data-dir needs a directory, e.g. --data-dir /tmp/tideshift-save");
+            o.dataDir = value;
+        } else if (flag == "--platform") {
+            if (value == "android") {
+                o.android = true;
+            } else if (value == "desktop") {
+                o.android = false;
+            } else {
+                return bad("--platform takes android or desktop, got '" + value + "'");
+            }
+        } else if (flag == "--start-scene") {
+            if (value.empty()) return bad("--start-scene needs a scene name, e.g. --start-scene Test_Scene");
+            o.startScene = value;
+        } else if (flag == "--log") {
+            if (value == "info") {
+                o.logInfo = true;
+            } else if (value == "error") {
+                o.logInfo = false;
+            } else {
+                return bad("--log takes info (every line) or error (errors only, the default), got '" +
+                           value + "'");
+            }
+        } else if (flag == "--screenshot") {
+            if (value.empty()) return bad("--screenshot needs a file name, e.g. --screenshot shot.png");
+            o.screenshot = value;
+        } else if (flag == "--frames") {
+            long long n = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size() || n < 1)
+                return bad("--frames needs a whole number of frames, 1 or more, got '" + value + "'");
+            o.frames = n;
+        } else if (flag.starts_with("-")) {
+            return bad("unknown option '" + flag + "'; see tideshift --help for the options");
+        } else {
+            return bad("unexpected argument '" + flag + "'; a scenario file goes after --scenario");
+        }
+    }
+    if (o.help || o.version) return r;
+    if (!o.scenario.empty() && !o.headless) return bad("--scenario runs without a window; add --headless");
+    if (o.headless && o.scenario.empty() && !o.frames)
+        return bad("--headless needs something to run: --scenario FILE or --frames N");
+    if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs the window; drop --headless");
+    if (!o.screenshot.empty() && !o.frames)
+        return bad("--screenshot needs --frames N: the frame to capture after");
+    return r;
+}
+
+std::string helpText() {
+    return R"(Usage: tideshift [options]
+Tideshift, an underwater action game. Without options it opens the game window.
+
+  --headless               run without window or sound, at a fixed frame time
+  --scenario FILE          with --headless: play the steps in FILE, check them, exit 0 (passed),
+                           1 (a check failed) or 2 (the scenario or the command line is wrong)
+  --frames N               stop after N frames
+  --dt S                   frame time of a headless run in seconds (default 1/60)
+  --seed N                 seed of the random source (headless default: a fixed seed;
+                           the window seeds from the clock)
+  --data-dir DIR           keep stored settings in DIR/settings.db. Without it a headless run
+                           uses an in-memory store, so tests never touch the player's saves;
+                           the window uses $XDG_DATA_HOME/tideshift or ~/.local/share/tideshift
+  --platform android|desktop
+                           the platform the game believes it runs on (default desktop)
+  --start-scene NAME       the first scene (default Game_Play, else Test_Scene)
+  --log info|error         print every log line, or errors only (the default)
+  --screenshot FILE.png    with --frames N: save the window's last frame
+  --version                print the version
+  -h, --help               print this text
+
+Scenario steps, one a line ('#' starts a comment):
+  frames N | seconds S | load SCENE
+  press PATH | call PATH Type.Operation [ARG]
+  key down|up|held NAME | axis NAME VALUE | drag PATH DX DY | joystick PATH H V
+  set KEY VALUE
+  expect setting KEY VALUE | expect log "TEXT" | expect scene NAME
+  expect active PATH yes|no | expect text PATH "TEXT" | expect timescale V
+  dump settings|objects|log
+Paths: Canvas/Panel/Button, Parent/#2 (child by index), tag:MainCamera, type:TimeController,
+and paths below those (tag:GameController/Panels/#1).
+)";
+}
+
+}  // namespace ts

@@ -7,7 +7,8 @@
 
 namespace ts {
 
-HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : device_(config) {}
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
+    : device_(config), bindings_(BindingTable::load(std::string(TS_DATA_DIR) + "/config/bindings.toml")) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
@@ -16,10 +17,14 @@ void HeadlessPlatform::setScenario(Scenario scenario, std::ostream& out, std::os
 }
 
 bool HeadlessPlatform::beginFrame(World& world) {
-    if (runner_) return runner_->nextFrame(world);
-    if (frameLimit_ && framesRun_ >= *frameLimit_) return false;
-    ++framesRun_;
-    device_.beginFrame();
+    if (runner_) {
+        if (!runner_->nextFrame(world)) return false;
+    } else {
+        if (frameLimit_ && framesRun_ >= *frameLimit_) return false;
+        ++framesRun_;
+        device_.beginFrame();
+    }
+    bindings_.update(world);
     return true;
 }
 

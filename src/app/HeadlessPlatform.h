@@ -1,6 +1,7 @@
 #pragma once
 // The platform of automation runs: no window, no GPU, no sound; a fixed frame time. Frames come
-// from a scenario, or a plain count of them.
+// from a scenario, or a plain count of them. Keys reach the on-screen controls through the same
+// bindings as on the desktop.
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/Platform.h"
 #include "app/Scenario.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "platform/input/Bindings.h"
 
 namespace ts {
 
@@ -32,6 +34,7 @@ public:
 
 private:
     HeadlessDevice device_;
+    InputBindings bindings_;
     std::unique_ptr<ScenarioRunner> runner_;
     std::optional<long long> frameLimit_;
     long long framesRun_ = 0;

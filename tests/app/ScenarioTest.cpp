@@ -183,6 +183,14 @@ TEST_F(ScenarioRunTest, KeyDownIsSeenAsWentDownInTheNextFrame) {
         << err.str();
 }
 
+TEST_F(ScenarioRunTest, KeysReachButtonsThroughTheDesktopBindings) {
+    ASSERT_EQ(run("frames 1\n"), 0);
+    GameObject* fire = world.createObject("FireButton", world.findByName("Canvas"));
+    fire->addComponent<Button>()->bind(world.findByName("GameController")->getComponent<TestCounter>(),
+                                       "Add");
+    EXPECT_EQ(run("key down Space\nframes 2\nexpect setting TestCount 1\n"), 0) << err.str();
+}
+
 TEST_F(ScenarioRunTest, DragAndAxisReachTheScene) {
     EXPECT_EQ(run("frames 1\n"
                   "drag Canvas/DragPad 10 -4\n"

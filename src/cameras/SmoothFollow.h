@@ -1,10 +1,13 @@
 #pragma once
-// Follow camera (being written): the fields other scripts write.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
 namespace ts {
 
+// Follow camera: late in every frame trails `target` at `distance` behind its heading (turned by
+// `yRotation`) and `height` above it, damping yaw and height separately, and looks at it. The
+// level controller, the transformation driver and the camera companions write its fields; what
+// they write shows from the next late step on. Touches no tags.
 class SmoothFollow : public Behaviour {
     TS_COMPONENT(SmoothFollow)
 public:
@@ -14,6 +17,8 @@ public:
     float heightDamping = 2.0f;
     float rotationDamping = 3.0f;
     float yRotation = 0.0f;
+
+    void onLateUpdate() override;
 
     void SetTarget(GameObject* t) { target = t; }
 };

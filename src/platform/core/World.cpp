@@ -24,6 +24,8 @@ World::World() {
 
 World::~World() {
     teardownScene();
+    physics_ = nullptr;
+    ownedPhysics_.reset();  // after the scene: its components release their bodies first
     auto& all = liveWorlds();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (current_ == this) current_ = all.empty() ? nullptr : all.back();

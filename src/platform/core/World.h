@@ -141,6 +141,11 @@ public:
     // ---- loop
     void runFrame(double realDt);
     void setPhysics(PhysicsHost* host) { physics_ = host; }
+    // Like setPhysics, and the world keeps the host until it goes, after its last scene.
+    void adoptPhysics(std::unique_ptr<PhysicsHost> host) {
+        ownedPhysics_ = std::move(host);
+        physics_ = ownedPhysics_.get();
+    }
     PhysicsHost* physics() const { return physics_; }
     void addSystem(FrameSystem* system);
     void removeSystem(FrameSystem* system);
@@ -214,6 +219,7 @@ private:
 
     std::vector<FrameSystem*> systems_;
     PhysicsHost* physics_ = nullptr;
+    std::unique_ptr<PhysicsHost> ownedPhysics_;
 
     float timeScale_ = 1.0f;
     double frameTime_ = 0.0;

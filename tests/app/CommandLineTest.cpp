@@ -53,6 +53,7 @@ protected:
         return p;
     }
 
+    // Scenarios here play the built-in test scene, whatever the game's first scene is.
     Result run(const std::vector<std::string>& args) {
         std::string cmd = shellQuote(TS_TIDESHIFT_EXE);
         for (const auto& a : args) cmd += " " + shellQuote(a);
@@ -82,32 +83,43 @@ TEST_F(CommandLineTest, ScenarioExitCodesAreZeroOneAndTwo) {
                           "expect text Canvas/CountLabel \"5\"\n");
     fs::path malformed = write("bad.scn", "frames 1\nfrobnicate now\n");
 
-    Result r = run({"--headless", "--scenario", pass.string()});
+    Result r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", pass.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("passed"), std::string::npos) << r.out;
 
-    r = run({"--headless", "--scenario", fail.string()});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", fail.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find(":3: failed: expect text Canvas/CountLabel \"5\" (found \"1\")"), std::string::npos)
         << r.err;
 
-    r = run({"--headless", "--scenario", malformed.string()});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", malformed.string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("bad.scn:2: unknown step \"frobnicate\""), std::string::npos) << r.err;
 
-    r = run({"--headless", "--scenario", (dir / "missing.scn").string()});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", (dir / "missing.scn").string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("missing.scn"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(CommandLineTest, TheDemoScenarioPasses) {
+    Result r = run({"--headless", "--start-scene", "Test_Scene", "--scenario",
+                    std::string(TS_TEST_DATA_DIR) + "/scenarios/test_scene.scn"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("GameController active tag=GameController pos=1,2,3\n"), std::string::npos) << r.out;
 }
 
 TEST_F(CommandLineTest, MalformedScenarioRunsNothing) {
     // The store would hold the press if any step ran before the bad line was found.
     fs::path save = dir / "save";
     fs::path bad = write("bad.scn", "frames 1\npress Canvas/AddButton\nkey down NoSuchKey\n");
-    EXPECT_EQ(run({"--headless", "--scenario", bad.string(), "--data-dir", save.string()}).code, 2);
+    EXPECT_EQ(run({"--headless", "--start-scene", "Test_Scene", "--scenario", bad.string(), "--data-dir",
+                   save.string()})
+                  .code,
+              2);
     fs::path check = write("check.scn", "frames 1\nexpect setting TestCount 0\n");
-    Result r = run({"--headless", "--scenario", check.string(), "--data-dir", save.string()});
+    Result r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", check.string(), "--data-dir",
+                    save.string()});
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
@@ -119,16 +131,18 @@ TEST_F(CommandLineTest, DataDirKeepsSettingsBetweenRunsAndTheDefaultStoreDoesNot
                             "frames 1\n"
                             "expect text Canvas/CountLabel \"5\"\n"
                             "expect setting TestCount 5\n");
-    Result r = run({"--headless", "--scenario", first.string(), "--data-dir", save.string()});
+    Result r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", first.string(), "--data-dir",
+                    save.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::exists(save / "settings.db"));
-    r = run({"--headless", "--scenario", second.string(), "--data-dir", save.string()});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", second.string(), "--data-dir",
+             save.string()});
     EXPECT_EQ(r.code, 0) << r.err;
 
     // Without --data-dir a headless run neither reads nor writes a file.
-    r = run({"--headless", "--scenario", first.string()});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", first.string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    r = run({"--headless", "--scenario", second.string()});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", second.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir / ".local"));
 }
@@ -194,9 +208,9 @@ TEST_F(CommandLineTest, FlagsReachTheRun) {
 
     // --log info shows info lines on the console; the default shows errors only.
     fs::path add = write("add.scn", "frames 1\npress Canvas/AddButton\n");
-    r = run({"--headless", "--scenario", add.string(), "--log", "info"});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", add.string(), "--log", "info"});
     EXPECT_NE(r.err.find("count 1"), std::string::npos) << r.err;
-    r = run({"--headless", "--scenario", add.string()});
+    r = run({"--headless", "--start-scene", "Test_Scene", "--scenario", add.string()});
     EXPECT_EQ(r.err.find("count 1"), std::string::npos) << r.err;
 
     r = run({"--headless", "--frames", "3"});

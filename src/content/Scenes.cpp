@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/GamePlayScene.h"
+#include "content/StubScenes.h"
 #include "content/TestScene.h"
 #include "platform/core/World.h"
 
@@ -7,6 +9,9 @@ namespace ts {
 
 void registerScenes(World& world) {
     registerTestScene(world);
+    registerGamePlayScene(world);
+    // Last: fills in only the scenes nothing else registered.
+    registerStubScenes(world);
 }
 
 std::string defaultStartScene(const World& world) {

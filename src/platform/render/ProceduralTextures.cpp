@@ -1,0 +1,99 @@
+#include "platform/render/ProceduralTextures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace ts {
+
+namespace {
+
+constexpr float kTwoPi = glm::two_pi<float>();
+
+float hash(int x, int y, int period) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    auto h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263);
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+// Value noise that wraps every `period` cells, so the texture tiles.
+float valueNoise(float x, float y, int period) {
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = hash(xi, yi, period), b = hash(xi + 1, yi, period), c = hash(xi, yi + 1, period),
+          d = hash(xi + 1, yi + 1, period);
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+}
+
+float fractal(float u, float v) {
+    float sum = 0.0f, amp = 0.5f;
+    for (int o = 0; o < 4; ++o) {
+        int period = 4 << o;
+        sum += amp * valueNoise(u * static_cast<float>(period), v * static_cast<float>(period), period);
+        amp *= 0.5f;
+    }
+    return sum / 0.9375f;
+}
+
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+const std::vector<std::string>& ProceduralTextures::names() {
+    static const std::vector<std::string> kNames = {"white",   "noise", "caustics", "laser",
+                                                    "stripes", "rings", "circle"};
+    return kNames;
+}
+
+TextureImage ProceduralTextures::make(std::string_view name, int size) {
+    TextureImage img;
+    if (std::find(names().begin(), names().end(), name) == names().end() || size <= 0) return img;
+    img.width = img.height = size;
+    img.rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+            float r = 1, g = 1, b = 1, a = 1;
+            if (name == "noise") {
+                r = g = b = fractal(u, v);
+            } else if (name == "caustics") {
+                // Bright crossing ridges of two warped noise fields, as light through waves.
+                float n1 = fractal(u, v), n2 = fractal(v + 0.37f, u + 0.61f);
+                float ridge = std::pow(1.0f - std::abs(n1 - n2) * 2.0f, 6.0f);
+                r = g = b = std::clamp(ridge, 0.0f, 1.0f);
+            } else if (name == "laser") {
+                // A hot core across v, pulses along u.
+                float core = std::exp(-std::pow((v - 0.5f) * 6.0f, 2.0f));
+                float pulse = 0.6f + 0.4f * std::sin(u * kTwoPi * 4.0f);
+                r = core * pulse;
+                g = core * pulse * 0.6f + 0.2f * core;
+                b = 0.3f * core;
+                a = core;
+            } else if (name == "stripes") {
+                r = g = b = std::sin(u * kTwoPi * 8.0f) > 0.0f ? 1.0f : 0.35f;
+            } else if (name == "rings" || name == "circle") {
+                float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
+                float edge = 1.5f / static_cast<float>(size);
+                float disc = std::clamp((1.0f - d) / edge, 0.0f, 1.0f);
+                a = name == "circle" ? disc : disc * std::clamp((d - 0.8f) / edge, 0.0f, 1.0f);
+            }
+            std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
+                4;
+            img.rgba[i] = byte(r);
+            img.rgba[i + 1] = byte(g);
+            img.rgba[i + 2] = byte(b);
+            img.rgba[i + 3] = byte(a);
+        }
+    }
+    return img;
+}
+
+}  // namespace ts

@@ -1,0 +1,25 @@
+#pragma once
+// Textures made at start-up from formulas, looked up by name: "white", "noise", "caustics",
+// "laser", "stripes", "rings", "circle". All tile seamlessly except "circle" and "rings".
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ts {
+
+struct TextureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows from the top
+    bool empty() const { return rgba.empty(); }
+};
+
+class ProceduralTextures {
+public:
+    static const std::vector<std::string>& names();
+    // Empty for an unknown name.
+    static TextureImage make(std::string_view name, int size = 256);
+};
+
+}  // namespace ts

@@ -1,0 +1,261 @@
+#include "platform/render/gl/DevicePlatform.h"
+
+#include <SDL.h>
+
+#include "platform/audio/sdl/SdlAudio.h"
+#include "platform/core/World.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/log/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/GlRenderer.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_WINDOWS_UTF8
+#include <stb/stb_image_write.h>
+
+namespace ts {
+
+DevicePlatform::DevicePlatform() = default;
+
+DevicePlatform::~DevicePlatform() {
+    shutdown();
+}
+
+bool DevicePlatform::init(const DeviceOptions& o) {
+    if (window_) return true;
+    // Fingers arrive as touches only; the mouse is its own pointer.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::error(std::string("window: cannot open a display (") + SDL_GetError() +
+                   "); start an X or Wayland session, or run with --headless");
+        return false;
+    }
+    // SDL falls back to an invisible off-screen driver when there is no display; that is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::error("window: no display found; start an X or Wayland session (or xvfb-run), or run with --headless");
+        SDL_Quit();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(o.width, 64), std::max(o.height, 64), flags);
+    if (!window_) {
+        Log::error(std::string("window: cannot create the window (") + SDL_GetError() +
+                   "); run with --headless");
+        shutdown();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() +
+                   "); update the graphics driver or run with --headless");
+        shutdown();
+        return false;
+    }
+    const char* missing = nullptr;
+    if (!gl::load(&SDL_GL_GetProcAddress, &missing)) {
+        Log::error(std::string("window: the OpenGL driver lacks ") + missing +
+                   "; update it or run with --headless");
+        shutdown();
+        return false;
+    }
+    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->init()) {
+        shutdown();
+        return false;
+    }
+    fullscreen_ = o.fullscreen;
+    refreshSize();
+    controllers_ = std::make_unique<SdlControllers>();
+    controllers_->openAll();
+    bindings_.setTable(BindingTable::load(o.bindingsFile));
+    if (o.audio) {
+        audio_ = std::make_unique<SdlAudio>();
+        if (!audio_->open()) audio_.reset();
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void DevicePlatform::shutdown() {
+    audio_.reset();
+    controllers_.reset();
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+void DevicePlatform::refreshSize() {
+    if (!window_) return;
+    SDL_GetWindowSize(window_, &winW_, &winH_);
+    SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+    drawW_ = std::max(drawW_, 1);
+    drawH_ = std::max(drawH_, 1);
+    Screen::setSize(drawW_, drawH_);
+}
+
+void DevicePlatform::resize(int width, int height) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, width, height);
+    refreshSize();
+}
+
+void DevicePlatform::setFullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    refreshSize();
+}
+
+Vec2 DevicePlatform::toScreen(int x, int y) const {
+    float sx = static_cast<float>(drawW_) / static_cast<float>(std::max(winW_, 1));
+    float sy = static_cast<float>(drawH_) / static_cast<float>(std::max(winH_, 1));
+    return Vec2(static_cast<float>(x) * sx, static_cast<float>(drawH_) - static_cast<float>(y) * sy);
+}
+
+bool DevicePlatform::pumpEvents() {
+    Input::beginFrame();
+    if (!window_) return false;
+    // Minimised: sleep until something happens rather than spin.
+    if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (World* w = World::currentOrNull()) bindings_.update(*w);
+    return !quit_;
+}
+
+void DevicePlatform::handle(const SDL_Event& e) {
+    if (controllers_ && controllers_->handle(e)) return;
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    refreshSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    refreshSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Keys released while away would otherwise stay held.
+                    Input::releaseAll();
+                    pointers_.cancelAll();
+                    mouseDown_ = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F11 ||
+                ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                setFullscreen(!fullscreen_);
+                break;
+            }
+            if (Key key = keyFromSdl(k); key != Key::Unknown) Input::press(key);
+            break;
+        }
+        case SDL_KEYUP:
+            if (Key key = keyFromSdl(e.key.keysym.sym); key != Key::Unknown) Input::release(key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            pointers_.down(PointerInput::kMouse, toScreen(e.button.x, e.button.y), drawW_, drawH_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = false;
+            pointers_.up(PointerInput::kMouse, toScreen(e.button.x, e.button.y), drawW_, drawH_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (mouseDown_)
+                pointers_.move(PointerInput::kMouse, toScreen(e.motion.x, e.motion.y), drawW_, drawH_);
+            else
+                pointers_.hover(toScreen(e.motion.x, e.motion.y), drawW_, drawH_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window, y down.
+            Vec2 p(e.tfinger.x * static_cast<float>(drawW_),
+                   (1.0f - e.tfinger.y) * static_cast<float>(drawH_));
+            auto id = static_cast<long long>(e.tfinger.fingerId & 0x3FFFFFFFFFFFFFFFLL);
+            if (e.type == SDL_FINGERDOWN)
+                pointers_.down(id, p, drawW_, drawH_);
+            else if (e.type == SDL_FINGERMOTION)
+                pointers_.move(id, p, drawW_, drawH_);
+            else
+                pointers_.up(id, p, drawW_, drawH_);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+double DevicePlatform::frameSeconds() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency())
+                             : 0.0;
+    lastCounter_ = now;
+    return minimised_ ? 0.0 : dt;
+}
+
+void DevicePlatform::render(World& world) {
+    if (renderer_) renderer_->render(world, drawW_, drawH_);
+}
+
+void DevicePlatform::renderClearOnly(World& world) {
+    if (renderer_) renderer_->renderClear(world, drawW_, drawH_);
+}
+
+void DevicePlatform::present() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool DevicePlatform::screenshot(const std::string& path) {
+    if (!renderer_) {
+        Log::error("screenshot: no window to read " + path + " from; screenshots need the windowed game");
+        return false;
+    }
+    auto px = renderer_->readPixels(drawW_, drawH_);
+    // Opaque: the window has no meaningful alpha.
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    if (!stbi_write_png(path.c_str(), drawW_, drawH_, 4, px.data(), drawW_ * 4)) {
+        Log::error("screenshot: cannot write " + path + "; check that the folder exists and is writable");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ts

@@ -1,0 +1,83 @@
+#pragma once
+// The real machine: an SDL window with an OpenGL 3.3 context, its events turned into keys,
+// pointers, controllers and bindings, the renderer, sound and screenshots.
+#include <memory>
+#include <string>
+
+#include "platform/input/Bindings.h"
+#include "platform/ui/PointerInput.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace ts {
+
+class World;
+class GlRenderer;
+class SdlAudio;
+class SdlControllers;
+
+struct DeviceOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool audio = true;
+    bool hidden = false;  // no window on screen (benchmarks, tests)
+    std::string title = "Tideshift";
+    std::string bindingsFile = std::string(TS_DATA_DIR) + "/config/bindings.toml";
+};
+
+class DevicePlatform {
+public:
+    DevicePlatform();
+    ~DevicePlatform();
+    DevicePlatform(const DevicePlatform&) = delete;
+    DevicePlatform& operator=(const DevicePlatform&) = delete;
+
+    // False, with one message, when no window can be opened (no display, no OpenGL 3.3).
+    bool init(const DeviceOptions& options);
+    bool ready() const { return window_ != nullptr; }
+
+    // Starts the frame's input (Input::beginFrame) and handles every pending event; false on quit.
+    bool pumpEvents();
+    // Real seconds since the last call; 0 while minimised, so real time pauses with the window.
+    double frameSeconds();
+    void render(World& world);
+    void renderClearOnly(World& world);
+    void present();
+    // Writes what render() drew (call before present()) as a PNG.
+    bool screenshot(const std::string& path);
+
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    bool minimised() const { return minimised_; }
+    int drawableWidth() const { return drawW_; }
+    int drawableHeight() const { return drawH_; }
+    void resize(int width, int height);  // the window, in screen points
+    GlRenderer* renderer() { return renderer_.get(); }
+    InputBindings& bindings() { return bindings_; }
+    PointerInput& pointers() { return pointers_; }
+
+private:
+    void refreshSize();
+    Vec2 toScreen(int x, int y) const;  // window points (y down) to drawable pixels (y up)
+    void handle(const SDL_Event& e);
+    void shutdown();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlControllers> controllers_;
+    InputBindings bindings_;
+    PointerInput pointers_;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+    bool minimised_ = false;
+    bool mouseDown_ = false;
+    int drawW_ = 1, drawH_ = 1, winW_ = 1, winH_ = 1;
+    unsigned long long lastCounter_ = 0;
+};
+
+}  // namespace ts

@@ -1,0 +1,605 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralTextures.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace ts {
+
+using namespace gl;
+
+namespace {
+
+constexpr int kMaxDirLights = 4;
+constexpr int kMaxPointLights = 8;
+
+// Desktop GL 3.3; the bodies below also compile as GLSL ES 3.00 under "#version 300 es".
+constexpr const char* kHeader = "#version 330 core\n";
+
+// The water around the camera: horizon in fog colour, deep water below, the lit surface above.
+constexpr const char* kBackgroundGlsl = R"(
+uniform int uGradient;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uDeep;
+uniform vec3 uSurface;
+uniform vec4 uClear;
+vec3 background(vec3 dir) {
+    if (uGradient == 0) return uFogMode != 0 ? uFogColor : uClear.rgb;
+    float y = dir.y;
+    if (y < 0.0) return mix(uFogColor, uDeep, smoothstep(0.0, 0.8, -y));
+    return mix(uFogColor, uSurface, smoothstep(0.0, 0.9, y));
+}
+)";
+
+constexpr const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uNormalMat;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uNormalMat) * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+constexpr const char* kMeshFs = R"(
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform int uLit;
+uniform sampler2D uMainTex;
+uniform vec4 uMainST;
+uniform sampler2D uNoiseTex;
+uniform vec4 uNoiseST;
+uniform int uHasNoise;
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDir[4];
+uniform vec3 uDirColor[4];
+uniform int uPointCount;
+uniform vec3 uPointPos[8];
+uniform vec4 uPointColor[8];
+uniform vec3 uCamPos;
+uniform vec3 uFogParams;
+uniform int uCaustics;
+uniform sampler2D uCausticTex;
+uniform vec3 uCausticParams;
+void main() {
+    vec4 albedo = uColor * vColor * texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
+    if (uHasNoise != 0) albedo.rgb *= 0.5 + texture(uNoiseTex, vUv * uNoiseST.xy + uNoiseST.zw).r;
+    vec3 colour = albedo.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        if (uLit != 0) {
+            for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
+            for (int i = 0; i < uPointCount; ++i) {
+                vec3 d = uPointPos[i] - vWorld;
+                float dist = length(d);
+                float fall = clamp(1.0 - dist / max(uPointColor[i].w, 0.001), 0.0, 1.0);
+                light += uPointColor[i].rgb * fall * fall * max(dot(n, d / max(dist, 0.0001)), 0.0);
+            }
+            if (uCaustics != 0) {
+                vec2 cuv = vWorld.xz * uCausticParams.x;
+                float c = texture(uCausticTex, cuv + vec2(uCausticParams.z * 0.03, uCausticParams.z * 0.02)).r *
+                          texture(uCausticTex, cuv * 0.7 - vec2(uCausticParams.z * 0.02, 0.0)).r;
+                light += vec3(c * uCausticParams.y * 2.0) * max(n.y, 0.0);
+            }
+        }
+        colour *= light;
+    }
+    colour += uEmission;
+    vec3 toFrag = vWorld - uCamPos;
+    float dist = length(toFrag);
+    float fog = 0.0;
+    if (uFogMode == 1) fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    if (uFogMode == 2) fog = 1.0 - exp(-uFogParams.z * dist);
+    colour = mix(colour, background(toFrag / max(dist, 0.0001)), fog);
+    fragColor = vec4(colour, albedo.a);
+}
+)";
+
+constexpr const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(
+precision highp float;
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    fragColor = vec4(background(dir), 1.0);
+}
+)";
+
+constexpr const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos * uScale - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFs = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uAlphaTex;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uAlphaTex != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+GLuint compile(GLenum type, const std::string& src, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::error(std::string("renderer: the ") + what + " shader did not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const std::string& vs, const std::string& fs, const char* what) {
+    GLuint v = compile(GL_VERTEX_SHADER, kHeader + vs, what);
+    GLuint f = compile(GL_FRAGMENT_SHADER, kHeader + fs, what);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::error(std::string("renderer: the ") + what + " shaders did not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLuint makeTexture(int w, int h, const unsigned char* data, bool singleChannel, bool repeat) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, singleChannel ? GL_R8 : GL_RGBA8, w, h, 0,
+                 singleChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, data);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
+
+void setMat4(GLint loc, const Mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
+}
+
+void setBackgroundUniforms(GLint gradient, GLint fogMode, GLint fogColor, GLint deep, GLint surface,
+                           GLint clear, const Vec4& clearColor) {
+    const RenderSettings& rs = RenderSettings::current();
+    glUniform1i(gradient, rs.waterGradient ? 1 : 0);
+    glUniform1i(fogMode, static_cast<int>(rs.fogMode));
+    glUniform3f(fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(deep, rs.deepColor.r, rs.deepColor.g, rs.deepColor.b);
+    glUniform3f(surface, rs.surfaceColor.r, rs.surfaceColor.g, rs.surfaceColor.b);
+    glUniform4f(clear, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+}
+
+}  // namespace
+
+GLint GlRenderer::Program::at(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint loc = glGetUniformLocation(id, name);
+    uniforms.emplace(name, loc);
+    return loc;
+}
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    for (auto& [p, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [n, t] : textures_) glDeleteTextures(1, &t);
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteProgram(mesh_.id);
+    glDeleteProgram(sky_.id);
+    glDeleteProgram(ui_.id);
+}
+
+bool GlRenderer::init() {
+    mesh_.id = link(kMeshVs, std::string(kBackgroundGlsl) + kMeshFs, "mesh");
+    sky_.id = link(kSkyVs, std::string(kBackgroundGlsl) + kSkyFs, "background");
+    ui_.id = link(kUiVs, kUiFs, "UI");
+    if (!mesh_.id || !sky_.id || !ui_.id) return false;
+    for (const auto& name : ProceduralTextures::names()) {
+        TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
+        textures_[name] =
+            makeTexture(img.width, img.height, img.rgba.data(), false, name != "circle" && name != "rings");
+    }
+    font_ = Font::shared();
+    if (font_)
+        fontTexture_ = makeTexture(Font::kAtlasSize, Font::kAtlasSize, font_->atlas().data(), true, false);
+    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+GLuint GlRenderer::texture(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    return textures_["white"];  // unknown names draw untextured
+}
+
+GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end()) {
+        if (it->second.owner.lock() == mesh) return &it->second;
+        // The address was reused by a new mesh: build it afresh.
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        meshes_.erase(it);
+    }
+    GpuMesh g;
+    g.owner = mesh;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(mesh->indices.size());
+    return &(meshes_[mesh.get()] = g);
+}
+
+void GlRenderer::collectGarbage() {
+    // Meshes nobody holds any more, every few seconds.
+    if (++frame_ % 300 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = meshes_.erase(it);
+    }
+}
+
+Camera* GlRenderer::chooseCamera(World& world) {
+    if (Camera* c = Camera::main()) return c;
+    Camera* best = nullptr;
+    world.forEachObject(
+        [&](GameObject& o) {
+            for (auto* c : o.getComponents<Camera>())
+                if (c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
+        },
+        false);
+    return best;
+}
+
+void GlRenderer::renderClear(World& world, int width, int height) {
+    if (!ready_) return;
+    glViewport(0, 0, width, height);
+    Camera* cam = chooseCamera(world);
+    Vec4 c = cam ? cam->backgroundColor : Vec4(0, 0, 0, 1);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::render(World& world, int width, int height) {
+    if (!ready_) return;
+    stats_ = {};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    renderClear(world, width, height);
+    Camera* cam = chooseCamera(world);
+    double time = world.realTime();
+    if (cam) {
+        float aspect = static_cast<float>(width) / static_cast<float>(height);
+        Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+        drawBackground(glm::inverse(viewProj), cam->transform().position(), cam->backgroundColor, time);
+        drawMeshes(world, *cam, aspect, time);
+    }
+    drawUi(width, height);
+    collectGarbage();
+}
+
+void GlRenderer::drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id);
+    setMat4(sky_.at("uInvViewProj"), invViewProj);
+    glUniform3f(sky_.at("uCamPos"), camPos.x, camPos.y, camPos.z);
+    setBackgroundUniforms(sky_.at("uGradient"), sky_.at("uFogMode"), sky_.at("uFogColor"), sky_.at("uDeep"),
+                          sky_.at("uSurface"), sky_.at("uClear"), clearColor);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time) {
+    const RenderSettings& rs = RenderSettings::current();
+    Mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+    Frustum frustum(viewProj);
+    Vec3 camPos = cam.transform().position();
+
+    std::vector<MeshRenderer*> opaque, transparent;
+    std::vector<Light*> lights;
+    world.forEachObject(
+        [&](GameObject& o) {
+            for (auto& c : o.components()) {
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                    if (!r->drawable()) continue;
+                    if (!frustum.intersects(r->worldBounds())) {
+                        ++stats_.meshesCulled;
+                        continue;
+                    }
+                    (r->material.transparent ? transparent : opaque).push_back(r);
+                } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+                    if (l->shining()) lights.push_back(l);
+                }
+            }
+        },
+        false);
+
+    glUseProgram(mesh_.id);
+    setMat4(mesh_.at("uViewProj"), viewProj);
+    glUniform3f(mesh_.at("uCamPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(mesh_.at("uAmbient"), rs.ambient.r, rs.ambient.g, rs.ambient.b);
+    glUniform3f(mesh_.at("uFogParams"), rs.fogStart, rs.fogEnd, rs.fogDensity);
+    setBackgroundUniforms(mesh_.at("uGradient"), mesh_.at("uFogMode"), mesh_.at("uFogColor"),
+                          mesh_.at("uDeep"), mesh_.at("uSurface"), mesh_.at("uClear"), cam.backgroundColor);
+    glUniform1i(mesh_.at("uCaustics"), rs.caustics ? 1 : 0);
+    glUniform3f(mesh_.at("uCausticParams"), rs.causticsScale, rs.causticsStrength,
+                static_cast<float>(std::fmod(time, 1000.0)));
+
+    Vec3 dirDir[kMaxDirLights], dirColor[kMaxDirLights], pointPos[kMaxPointLights];
+    Vec4 pointColor[kMaxPointLights];
+    int dirs = 0, points = 0;
+    // Nearest point lights first: the flash beside the camera matters more than a far lamp.
+    std::stable_sort(lights.begin(), lights.end(), [&](Light* a, Light* b) {
+        return glm::length(a->transform().position() - camPos) <
+               glm::length(b->transform().position() - camPos);
+    });
+    for (Light* l : lights) {
+        Vec3 col = l->color * l->intensity;
+        if (l->type == LightType::Directional) {
+            if (dirs == kMaxDirLights) continue;
+            dirDir[dirs] = l->transform().forward();
+            dirColor[dirs++] = col;
+        } else {
+            if (points == kMaxPointLights) continue;
+            pointPos[points] = l->transform().position();
+            pointColor[points++] = Vec4(col, l->range);
+        }
+    }
+    glUniform1i(mesh_.at("uDirCount"), dirs);
+    if (dirs) {
+        glUniform3fv(mesh_.at("uDirDir"), dirs, &dirDir[0][0]);
+        glUniform3fv(mesh_.at("uDirColor"), dirs, &dirColor[0][0]);
+    }
+    glUniform1i(mesh_.at("uPointCount"), points);
+    if (points) {
+        glUniform3fv(mesh_.at("uPointPos"), points, &pointPos[0][0]);
+        glUniform4fv(mesh_.at("uPointColor"), points, &pointColor[0][0]);
+    }
+    glUniform1i(mesh_.at("uMainTex"), 0);
+    glUniform1i(mesh_.at("uNoiseTex"), 1);
+    glUniform1i(mesh_.at("uCausticTex"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, texture("caustics"));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CW);  // the engine's faces wind clockwise seen from the front
+    glCullFace(GL_BACK);
+
+    auto draw = [&](MeshRenderer* r) {
+        GpuMesh* g = upload(r->mesh);
+        const Material& m = r->material;
+        Mat4 model = r->transform().localToWorldMatrix();
+        setMat4(mesh_.at("uModel"), model);
+        setMat4(mesh_.at("uNormalMat"), Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
+        glUniform4f(mesh_.at("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(mesh_.at("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+        glUniform1i(mesh_.at("uUnlit"), m.unlit ? 1 : 0);
+        glUniform1i(mesh_.at("uLit"), r->castsLight ? 1 : 0);
+        Vec2 ms = m.textureScale(Material::kMainTex), mo = m.textureOffset(Material::kMainTex);
+        glUniform4f(mesh_.at("uMainST"), ms.x, ms.y, mo.x, mo.y);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(
+            GL_TEXTURE_2D,
+            texture(m.texture(Material::kMainTex).empty() ? "white" : m.texture(Material::kMainTex)));
+        const std::string& noise = m.texture(Material::kNoiseTex);
+        glUniform1i(mesh_.at("uHasNoise"), noise.empty() ? 0 : 1);
+        if (!noise.empty()) {
+            Vec2 ns = m.textureScale(Material::kNoiseTex), no = m.textureOffset(Material::kNoiseTex);
+            glUniform4f(mesh_.at("uNoiseST"), ns.x, ns.y, no.x, no.y);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, texture(noise));
+        }
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshesDrawn;
+    };
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (MeshRenderer* r : opaque) draw(r);
+
+    // Transparent last, farthest first, reading depth without writing it.
+    std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+        return glm::length(a->worldBounds().center() - camPos) >
+               glm::length(b->worldBounds().center() - camPos);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (MeshRenderer* r : transparent) draw(r);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawUi(int width, int height) {
+    UiDrawList list = UiDrawList::build(font_);
+    if (list.batches().empty()) return;
+    std::vector<UiVertex> all;
+    all.reserve(list.vertexCount());
+    for (const auto& b : list.batches()) all.insert(all.end(), b.vertices.begin(), b.vertices.end());
+    stats_.uiVertices = static_cast<int>(all.size());
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_.id);
+    float s = UiRect::canvasScale(width, height);
+    glUniform2f(ui_.at("uScale"), 2.0f * s / static_cast<float>(width),
+                2.0f * s / static_cast<float>(height));
+    glUniform1i(ui_.at("uTex"), 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(UiVertex)), all.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    GLint first = 0;
+    for (const auto& b : list.batches()) {
+        bool glyphs = b.texture == UiDrawList::kFontTexture;
+        glUniform1i(ui_.at("uAlphaTex"), glyphs ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D,
+                      glyphs ? fontTexture_ : texture(b.texture.empty() ? "white" : b.texture));
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(b.vertices.size()));
+        first += static_cast<GLint>(b.vertices.size());
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+std::vector<unsigned char> GlRenderer::readPixels(int width, int height) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (!ready_ || px.empty()) return px;
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows start at the bottom; images start at the top.
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         px.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         px.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return px;
+}
+
+}  // namespace ts

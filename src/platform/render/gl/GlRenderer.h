@@ -1,0 +1,74 @@
+#pragma once
+// Draws a world with OpenGL 3.3 core: the water background, lit and fogged meshes seen from the
+// main camera, then the UI. Shaders stay within what GLSL ES 3.00 also accepts.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Types.h"
+#include "platform/render/gl/Gl.h"
+
+namespace ts {
+
+class World;
+class Camera;
+struct Mesh;
+class Font;
+
+struct RenderStats {
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int uiVertices = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current context with the entry points loaded. False (with one message) on failure.
+    bool init();
+    void render(World& world, int width, int height);
+    // Clears to the camera's background only (for measuring the fixed cost of a frame).
+    void renderClear(World& world, int width, int height);
+    // Reads the drawn frame (rows from the top, RGBA).
+    std::vector<unsigned char> readPixels(int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+    static Camera* chooseCamera(World& world);
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> uniforms;
+        GLint at(const char* name);
+    };
+
+    GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
+    GLuint texture(const std::string& name);
+    void drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double time);
+    void drawMeshes(World& world, Camera& cam, float aspect, double time);
+    void drawUi(int width, int height);
+    void collectGarbage();
+
+    bool ready_ = false;
+    Program mesh_, sky_, ui_;
+    GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::map<std::string, GLuint, std::less<>> textures_;
+    GLuint fontTexture_ = 0;
+    const Font* font_ = nullptr;
+    RenderStats stats_;
+    unsigned frame_ = 0;
+};
+
+}  // namespace ts

@@ -1,0 +1,180 @@
+#include "platform/ui/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+#include "platform/log/Log.h"
+
+namespace ts {
+
+namespace {
+
+struct Range {
+    char32_t first;
+    int count;
+};
+// Latin text with the usual typographic punctuation; anything else draws as '?'.
+constexpr Range kRanges[] = {{0x20, 95}, {0xA0, 96}, {0x2013, 20}, {0x20AC, 1}};
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(U'?');  // stray byte
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'?');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+struct Font::Packed {
+    std::vector<stbtt_packedchar> chars;
+    std::vector<std::uint8_t> ttf;
+};
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::error("font: cannot read " + path +
+                   "; install fonts-dejavu-core or point TS_FONT_FILE at a .ttf file");
+        return nullptr;
+    }
+    std::unique_ptr<Font> f(new Font);
+    f->packed_ = std::make_unique<Packed>();
+    f->packed_->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const unsigned char* data = f->packed_->ttf.data();
+    stbtt_fontinfo info;
+    if (f->packed_->ttf.empty() || !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        Log::error("font: " + path + " is not a TrueType font; point TS_FONT_FILE at a .ttf file");
+        return nullptr;
+    }
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+    f->ascent_ = static_cast<float>(ascent) * scale;
+    f->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
+
+    f->atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    int total = 0;
+    for (const Range& r : kRanges) total += r.count;
+    f->packed_->chars.resize(static_cast<std::size_t>(total));
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, f->atlas_.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) return nullptr;
+    std::vector<stbtt_pack_range> ranges;
+    int at = 0;
+    for (const Range& r : kRanges) {
+        stbtt_pack_range pr{};
+        pr.font_size = kBakeSize;
+        pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+        pr.num_chars = r.count;
+        pr.chardata_for_range = f->packed_->chars.data() + at;
+        ranges.push_back(pr);
+        at += r.count;
+    }
+    int ok = stbtt_PackFontRanges(&pc, data, 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_PackEnd(&pc);
+    if (!ok) Log::error("font: some glyphs of " + path + " did not fit the atlas");
+    return f;
+}
+
+const Font* Font::shared() {
+    static std::unique_ptr<Font> font = load(TS_FONT_FILE);
+    return font.get();
+}
+
+int Font::glyphIndex(char32_t c) const {
+    int base = 0;
+    for (const Range& r : kRanges) {
+        if (c >= r.first && c < r.first + static_cast<char32_t>(r.count))
+            return base + static_cast<int>(c - r.first);
+        base += r.count;
+    }
+    return '?' - 0x20;
+}
+
+float Font::advance(int index) const {
+    return packed_->chars[static_cast<std::size_t>(index)].xadvance;
+}
+
+std::vector<std::u32string> Font::splitLines(std::string_view utf8) {
+    std::vector<std::u32string> lines(1);
+    for (char32_t c : decodeUtf8(utf8)) {
+        if (c == U'\r') continue;  // "\r\n" breaks once; a lone "\r" is dropped
+        if (c == U'\n') {
+            lines.emplace_back();
+            continue;
+        }
+        lines.back().push_back(c);
+    }
+    return lines;
+}
+
+float Font::lineWidth(std::string_view utf8Line, float fontSize) const {
+    float w = 0.0f;
+    for (char32_t c : decodeUtf8(utf8Line)) w += advance(glyphIndex(c));
+    return w * fontSize / kBakeSize;
+}
+
+std::vector<GlyphQuad> Font::layout(std::string_view utf8, float fontSize, const UiRectArea& area,
+                                    TextAnchor alignment) const {
+    std::vector<GlyphQuad> out;
+    if (fontSize <= 0.0f) return out;
+    float s = fontSize / kBakeSize;
+    auto lines = splitLines(utf8);
+    int a = static_cast<int>(alignment);
+    int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    float blockHeight = static_cast<float>(lines.size()) * lineHeight_ * s;
+    float top = row == 0   ? area.max.y
+                : row == 1 ? area.center().y + blockHeight * 0.5f
+                           : area.min.y + blockHeight;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const auto& line = lines[li];
+        float width = 0.0f;
+        for (char32_t c : line) width += advance(glyphIndex(c)) * s;
+        float x = column == 0   ? area.min.x
+                  : column == 1 ? area.center().x - width * 0.5f
+                                : area.max.x - width;
+        float baseline = top - ascent_ * s - static_cast<float>(li) * lineHeight_ * s;
+        float penX = 0.0f, penY = 0.0f;  // at bake size, stb's y-down space
+        for (char32_t c : line) {
+            stbtt_aligned_quad q;
+            stbtt_GetPackedQuad(packed_->chars.data(), kAtlasSize, kAtlasSize, glyphIndex(c), &penX, &penY,
+                                &q, 0);
+            if (q.x1 <= q.x0) continue;  // spaces
+            GlyphQuad g;
+            g.min = Vec2(x + q.x0 * s, baseline - q.y1 * s);
+            g.max = Vec2(x + q.x1 * s, baseline - q.y0 * s);
+            g.uvMin = Vec2(q.s0, q.t1);
+            g.uvMax = Vec2(q.s1, q.t0);
+            out.push_back(g);
+        }
+    }
+    return out;
+}
+
+}  // namespace ts

@@ -1,0 +1,187 @@
+// Needs a display (the CI runs these under xvfb-run); without one they skip.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/DevicePlatform.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/Ui.h"
+
+namespace ts {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class DevicePlatformTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 640, kH = 360;
+    std::unique_ptr<World> world;
+    DevicePlatform device;
+    GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        DeviceOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.vsync = false;
+        o.audio = false;
+        if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
+        world = std::make_unique<World>();
+        RenderSettings::reset();
+        auto& rs = RenderSettings::current();
+        rs.ambient = Vec3(0.0f);
+        rs.caustics = false;
+        rs.waterGradient = false;
+        rs.fogMode = FogMode::Linear;
+        rs.fogColor = Vec3(0.0f, 0.0f, 1.0f);
+        rs.fogStart = 50.0f;
+        rs.fogEnd = 100.0f;
+
+        GameObject* cam = world->createObject("Main Camera");
+        cam->setTag("MainCamera");
+        cam->addComponent<Camera>()->backgroundColor = Vec4(0, 0, 0, 1);
+        GameObject* sun = world->createObject("Sun");
+        auto* light = sun->addComponent<Light>();
+        light->type = LightType::Directional;  // shines along +Z, the way the camera looks
+        light->intensity = 1.0f;
+    }
+    void TearDown() override { RenderSettings::reset(); }
+
+    GameObject* solid(MeshRef mesh, Vec3 at, Vec4 colour) {
+        GameObject* o = world->createObject("solid");
+        o->transform().setPosition(at);
+        o->addComponent<MeshRenderer>(std::move(mesh), Material::colored(colour));
+        return o;
+    }
+    GameObject* uiCanvas() {
+        if (canvas) return canvas;
+        canvas = world->createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        auto* r = canvas->addComponent<UiRect>();
+        r->anchorMin = Vec2(0);
+        r->anchorMax = Vec2(1);
+        r->size = Vec2(0);
+        return canvas;
+    }
+    Image* image(Vec2 anchor, Vec2 pivot, Vec2 size, Vec4 colour) {
+        GameObject* o = world->createObject("img", uiCanvas());
+        auto* r = o->addComponent<UiRect>();
+        r->anchorMin = r->anchorMax = anchor;
+        r->pivot = pivot;
+        r->size = size;
+        auto* img = o->addComponent<Image>();
+        img->color = colour;
+        return img;
+    }
+    std::vector<unsigned char> frame() {
+        device.render(*world);
+        auto px = device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
+        device.present();
+        return px;
+    }
+    // x from the left, y from the bottom, in drawable pixels.
+    Rgb at(const std::vector<unsigned char>& px, int x, int y) const {
+        int w = device.drawableWidth(), h = device.drawableHeight();
+        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
+                         static_cast<std::size_t>(x)) *
+                        4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+};
+
+void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(DevicePlatformTest, LitObjectInFrontAndFoggedBackground) {
+    solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 0, 0, 1));
+    solid(share(Mesh::box(Vec3(40.0f))), Vec3(60, 0, 150), Vec4(0, 1, 0, 1));  // past the fog's end
+    auto px = frame();
+    expectNear(at(px, kW / 2, kH / 2), {255, 0, 0}, 3, "the lit face of the near box");
+    expectNear(at(px, kW - 20, kH / 2), {0, 0, 255}, 3, "the far box, lost in the fog");
+    expectNear(at(px, 10, kH - 10), {0, 0, 255}, 3, "empty water shows the fog colour");
+}
+
+TEST_F(DevicePlatformTest, ClosedMeshesAreNotInsideOut) {
+    // Seen from outside with the light behind the camera, every shape faces it brightly; an
+    // inside-out mesh would show its far inner wall, which faces away and stays dark.
+    const std::pair<const char*, Mesh> shapes[] = {{"sphere", Mesh::sphere(1.5f)},
+                                                   {"capsule", Mesh::capsule(1.0f, 3.0f)},
+                                                   {"cylinder", Mesh::cylinder(1.0f, 2.0f)},
+                                                   {"box", Mesh::box(Vec3(2.0f))}};
+    for (const auto& [name, mesh] : shapes) {
+        GameObject* o = solid(share(mesh), Vec3(0, 0, 6), Vec4(1, 1, 1, 1));
+        auto px = frame();
+        EXPECT_GT(at(px, kW / 2, kH / 2).r, 200) << name;
+        world->destroy(o);
+        world->runFrame(0.016);
+    }
+}
+
+TEST_F(DevicePlatformTest, OnlyActiveObjectsDrawAndLightIntensityCounts) {
+    GameObject* box = solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 1, 1, 1));
+    world->findByName("Sun")->getComponent<Light>()->intensity = 0.5f;
+    expectNear(at(frame(), kW / 2, kH / 2), {128, 128, 128}, 4, "half intensity");
+    box->setActive(false);
+    expectNear(at(frame(), kW / 2, kH / 2), {0, 0, 255}, 3, "hidden");
+}
+
+TEST_F(DevicePlatformTest, UiImageAtHalfFillAndAnchorsSurviveAResize) {
+    Image* bar = image(Vec2(0, 0), Vec2(0, 0), Vec2(600, 120), Vec4(0, 1, 0, 1));
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->setFillAmount(0.5f);
+    image(Vec2(1, 1), Vec2(1, 1), Vec2(150, 150), Vec4(1, 1, 0, 1));  // top-right corner
+    auto px = frame();
+    float s = UiRect::canvasScale(kW, kH);
+    int half = static_cast<int>(300 * s);
+    expectNear(at(px, half - 8, 10), {0, 255, 0}, 3, "filled half");
+    expectNear(at(px, half + 8, 10), {0, 0, 255}, 3, "empty half");
+    expectNear(at(px, kW - 5, kH - 5), {255, 255, 0}, 3, "corner image");
+
+    device.resize(480, 400);
+    device.pumpEvents();
+    ASSERT_EQ(Screen::width(), device.drawableWidth());
+    int w = device.drawableWidth(), h = device.drawableHeight();
+    if (w == kW && h == kH) GTEST_SKIP() << "the window manager refused the resize";
+    px = frame();
+    float s2 = UiRect::canvasScale(w, h);
+    expectNear(at(px, w - 5, h - 5), {255, 255, 0}, 3, "corner image after the resize");
+    int edge = static_cast<int>(150 * s2);
+    expectNear(at(px, w - edge - 6, h - 5), {0, 0, 255}, 3, "left of the corner image");
+}
+
+TEST_F(DevicePlatformTest, ScreenshotWritesAPng) {
+    solid(share(Mesh::sphere(1.0f)), Vec3(0, 0, 5), Vec4(1, 0.5f, 0, 1));
+    device.render(*world);
+    std::string path = ::testing::TempDir() + "/tideshift_shot.png";
+    ASSERT_TRUE(device.screenshot(path));
+    device.present();
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_FALSE(device.screenshot("/nonexistent-folder/x.png"));
+    std::remove(path.c_str());
+}
+
+TEST_F(DevicePlatformTest, FrustumCullingSkipsWhatIsBehind) {
+    solid(share(Mesh::box()), Vec3(0, 0, 6), Vec4(1));
+    solid(share(Mesh::box()), Vec3(0, 0, -6), Vec4(1));
+    frame();
+    EXPECT_EQ(device.renderer()->stats().meshesDrawn, 1);
+    EXPECT_EQ(device.renderer()->stats().meshesCulled, 1);
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,103 @@
+#include "enemies/EnemyRobotScript.h"
+
+#include <string>
+
+#include "enemies/EnemyHealth.h"
+#include "level/GamePlayController.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/maths/Maths.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/settings/Settings.h"
+#include "progress/ProgressKeys.h"
+
+namespace ts {
+
+void EnemyRobotScript::onStart() {
+    GameObject& self = gameObject();
+    mp = self.getComponent<MinimapMarker>();
+    hm = self.getComponent<PathMover>();
+    anim = self.getComponent<Animator>();
+    if (isShark && PlayerShark) transform().lookAt(PlayerShark->transform().position());
+    if (isRobot && PlayerRobot) transform().lookAt(PlayerRobot->transform().position());
+    gpc = findWithTag("GameController");
+}
+
+void EnemyRobotScript::onUpdate() {
+    Log::info("Robo dead === " + std::to_string(Settings::getInt(kRoboDead, 0)));
+
+    if (isShark) aimAt(PlayerShark);
+    if (isRobot) aimAt(PlayerRobot);
+
+    if (roboHealthbar && roboHealthbar->fillAmount() <= 0.0f && !isDead) die();
+
+    const float dt = time::deltaTime();
+    if (dist <= kEngageDistance && !isDead) {
+        if (dist > kStopDistance) transform().translate(Vec3(0.0f, 0.0f, mspeed * dt));
+        Log::info("Closed To player ");
+        if (hm) hm->pause();
+        if (target) transform().lookAt(target->transform().position());
+        if (anim) anim->setEnabled(false);
+        shootTime -= dt;
+        if (shootTime <= 0.0f) ShootPlayer();
+    } else if (dist > kEngageDistance && !isDead) {
+        if (hm) hm->resume();
+        if (anim) {
+            anim->setEnabled(true);
+            anim->play("walk");
+        }
+    }
+
+    if (PlayerRobot && PlayerRobot->activeInHierarchy()) {
+        isShark = false;
+        isRobot = true;
+    }
+    if (PlayerShark && PlayerShark->activeInHierarchy()) {
+        isShark = true;
+        isRobot = false;
+    }
+}
+
+void EnemyRobotScript::onContactBegin(const Contact& contact) {
+    if (isPlayerShot(contact) && roboHealthbar) takePlayerShot(*roboHealthbar);
+}
+
+void EnemyRobotScript::ShootPlayer() {
+    if (anim) anim->play("shoot");
+    if (Robobullet && RobobulletSpawn) {
+        const Transform& muzzle = RobobulletSpawn->transform();
+        if (GameObject* shot = spawn(*Robobullet, muzzle.position(), muzzle.rotation())) {
+            if (auto* body = shot->getComponent<Rigidbody>())
+                body->setVelocity(shot->transform().forward() * speed);
+        }
+    }
+    shootTime = 1.0f;
+    Log::info("IN SHOOT PALYER");
+}
+
+void EnemyRobotScript::aimAt(const Ref<GameObject>& form) {
+    if (!form) return;
+    dist = distance(form->transform().position(), transform().position());
+    target = form;
+}
+
+void EnemyRobotScript::die() {
+    isDead = true;
+    if (hm) hm->stop();
+    if (anim) anim->play("death");
+    if (GameObject* effect = gameObject().child(0)) effect->setActive(true);
+    speed = 0.0f;
+    if (mp) mp->markerActive = false;
+    ++enemyDead;
+    if (gameObject().compareTag("RoboticEnemyShark")) addToSetting(kRoboticEnemyShark, 1);
+    startSequence(DeathWait());
+}
+
+Sequence EnemyRobotScript::DeathWait() {
+    co_await waitSeconds(kDeathDelay);
+    if (GameObject* controller = gpc.get())
+        if (auto* level = controller->getComponent<GamePlayController>()) level->CheckWin();
+    gameObject().setActive(false);
+}
+
+}  // namespace ts

@@ -1,5 +1,6 @@
 #include "progress/SharedValues.h"
 
+#include "cameras/VehicleCameraNew.h"
 #include "enemies/EnemyRobotScript.h"
 #include "frontend/VehicleSelection.h"
 #include "hud/GamePlayUIController.h"
@@ -39,6 +40,8 @@ void resetSharedValuesForTests() {
     TimeController::digCount = false;
     TimeController::digCount2 = false;
     TimeController::levelCompl = false;
+
+    VehicleCameraNew::Switch = 0;
 }
 
 }  // namespace ts

@@ -2,19 +2,27 @@
 
 #include "cameras/CameraSwitch.h"
 #include "cameras/SmoothFollow.h"
+#include "hud/GamePlayUIController.h"
 #include "platform/core/World.h"
+#include "platform/settings/Settings.h"
+#include "progress/SharedValues.h"
 
 namespace ts {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A camera with the follow camera and the view switch; the player's rig holds three view points
-// and the look point the camera starts on.
+// The HUD with two of its control sets, a camera with the follow camera and the view switch; the
+// player's rig holds three view points and the look point the camera starts on.
 class CameraSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Settings::resetForTests();
+        resetSharedValuesForTests();
         World::BuildScope scope(world);
+        hud = world.createObject("GamePlayUIController")->addComponent<GamePlayUIController>();
+        hud->gameControls = gameControls = world.createObject("GameControls");
+        hud->roboControls = roboControls = world.createObject("RoboControls");
         rig = world.createObject("Rig");
         for (int k = 0; k < 3; ++k) views[k] = world.createObject("View" + std::to_string(k + 1), rig);
         look = world.createObject("Look", rig);
@@ -24,11 +32,17 @@ protected:
         sw = cam->addComponent<CameraSwitch>();
         sw->Switch = 3;  // whatever the scene says, loading starts on the camera's own target
     }
+    void TearDown() override { resetSharedValuesForTests(); }
     void frames(int n) {
         for (int k = 0; k < n; ++k) world.runFrame(kFrame);
     }
+    bool controlsShown() const { return gameControls->activeSelf() && roboControls->activeSelf(); }
+    bool controlsHidden() const { return !gameControls->activeSelf() && !roboControls->activeSelf(); }
 
     World world;
+    GamePlayUIController* hud = nullptr;
+    GameObject* gameControls = nullptr;
+    GameObject* roboControls = nullptr;
     GameObject* rig = nullptr;
     GameObject* views[3] = {};
     GameObject* look = nullptr;
@@ -91,15 +105,36 @@ TEST_F(CameraSwitchTest, IntroductionForcesTheCameraBackAfterFiveSeconds) {
     EXPECT_EQ(follow->target.get(), views[1]);
 }
 
+TEST_F(CameraSwitchTest, ControlsStayHiddenForTheFirstFiveSeconds) {
+    frames(1);
+    EXPECT_TRUE(controlsHidden());
+    for (int k = 0; k < static_cast<int>(4.9 / kFrame); ++k) {
+        frames(1);
+        ASSERT_TRUE(controlsHidden()) << "frame " << k;
+    }
+    frames(12);
+    EXPECT_TRUE(controlsShown());
+}
+
 TEST_F(CameraSwitchTest, FrozenGameTimeHoldsTheIntroduction) {
     frames(1);
     sw->OnCameraSwitch(1);
     world.setTimeScale(0.0f);
     frames(600);
     EXPECT_EQ(sw->Switch, 1);
+    EXPECT_TRUE(controlsHidden());
     world.setTimeScale(1.0f);
     frames(static_cast<int>(5.1 / kFrame));
     EXPECT_EQ(sw->Switch, 0);
+    EXPECT_TRUE(controlsShown());
+}
+
+TEST(CameraSwitchAloneTest, WithoutTheHudOrAFollowCameraNothingFails) {
+    World world;
+    auto* sw = world.createObject("Camera")->addComponent<CameraSwitch>();
+    sw->OnCameraSwitch(2);
+    for (int k = 0; k < 400; ++k) world.runFrame(kFrame);
+    EXPECT_EQ(sw->Switch, 0);  // the introduction still ends on view 0
 }
 
 TEST_F(CameraSwitchTest, ATargetWithoutSiblingsIsLeftAlone) {

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/maths/Maths.h"
+#include "progress/SharedValues.h"
 
 namespace ts {
 namespace {
@@ -14,7 +15,7 @@ class VehicleCameraNewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::reset();
-        VehicleCameraNew::Switch = 0;
+        resetSharedValuesForTests();
         car = world.createObject("Car");
         for (int k = 0; k < 2; ++k) {
             objs[k] = world.createObject("Camera" + std::to_string(k));
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override {
         Input::reset();
-        VehicleCameraNew::Switch = 0;
+        resetSharedValuesForTests();
     }
     void frames(int n) {
         for (int k = 0; k < n; ++k) world.runFrame(kFrame);

@@ -6,6 +6,7 @@
 #include "platform/maths/Maths.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/settings/Settings.h"
+#include "progress/SharedValues.h"
 #include "vehicle/CarTransformation.h"
 
 namespace ts {
@@ -23,6 +24,7 @@ class CarTransformationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::resetForTests();
+        resetSharedValuesForTests();
         GamePlayUIController::isCarSelected = true;
         Minimap::trackPlayer(nullptr);
 
@@ -57,6 +59,7 @@ protected:
         ct->RoboControls = roboControls;
         ct->mccScript = minimap;
     }
+    void TearDown() override { resetSharedValuesForTests(); }
     GameObject* inactive(const char* name) {
         GameObject* o = world.createObject(name);
         o->setActive(false);

@@ -8,6 +8,7 @@
 #include "platform/maths/Maths.h"
 #include "platform/settings/Settings.h"
 #include "platform/touch/TouchInput.h"
+#include "progress/SharedValues.h"
 #include "vehicle/RobotTransformation.h"
 
 namespace ts {
@@ -22,13 +23,12 @@ protected:
     void SetUp() override {
         Settings::resetForTests();
         TouchInput::reset();
-        VehicleSelection::vehicle_no = 0;
+        resetSharedValuesForTests();
         GamePlayUIController::check = 2;
     }
     void TearDown() override {
         TouchInput::reset();
-        VehicleSelection::vehicle_no = 0;
-        GamePlayUIController::check = 0;
+        resetSharedValuesForTests();
     }
     void build() {
         World::BuildScope scope(world);

@@ -1,0 +1,42 @@
+#include "app/DeviceAppPlatform.h"
+
+#include "platform/core/World.h"
+
+namespace ts {
+
+DeviceAppPlatform::DeviceAppPlatform(std::optional<long long> frames, std::string screenshot)
+    : frameLimit_(frames), screenshot_(std::move(screenshot)) {
+    // A picture without a frame count is taken of the first frame.
+    if (!screenshot_.empty() && !frameLimit_) frameLimit_ = 1;
+}
+
+bool DeviceAppPlatform::beginFrame(World&) {
+    if (frameLimit_ && framesRun_ >= *frameLimit_) return false;
+    return device_.pumpEvents();
+}
+
+void DeviceAppPlatform::endFrame(World& world) {
+    device_.render(world);
+    ++framesRun_;
+    // The back buffer holds the frame only until it is presented.
+    if (!screenshot_.empty() && frameLimit_ && framesRun_ == *frameLimit_ && !device_.screenshot(screenshot_))
+        failed_ = true;
+    device_.present();
+}
+
+std::unique_ptr<Platform> makeDeviceAppPlatform(const Options& options, std::string& error) {
+    auto p = std::make_unique<DeviceAppPlatform>(options.frames, options.screenshot);
+    DeviceOptions d;
+    // Pictures are taken at a fixed size so they compare between machines.
+    if (!options.screenshot.empty()) {
+        d.width = 1280;
+        d.height = 720;
+    }
+    if (!p->init(d)) {
+        error = "cannot open a window (see the message above); run with --headless for no window";
+        return nullptr;
+    }
+    return p;
+}
+
+}  // namespace ts

@@ -15,10 +15,15 @@ namespace ts {
 namespace {
 
 struct MalformedCase {
+    const char* name;
     const char* text;
     int line;
     const char* mentions;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScenarioParseTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -33,27 +38,29 @@ TEST_P(ScenarioParseTest, NamesTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ScenarioParseTest,
-    ::testing::Values(MalformedCase{"frames 1\njump 3\n", 2, "unknown step \"jump\""},
-                      MalformedCase{"# header\n\nframes\n", 3, "missing argument"},
-                      MalformedCase{"frames 2x\n", 1, "whole number"},
-                      MalformedCase{"frames -1\n", 1, "whole number"},
-                      MalformedCase{"seconds soon\n", 1, "number"},
-                      MalformedCase{"key down Escape\nkey down Esc\n", 2, "unknown key name \"Esc\""},
-                      MalformedCase{"key press Escape\n", 1, "down, up or held"},
-                      MalformedCase{"press A B\n", 1, "too many arguments"},
-                      MalformedCase{"press Canvas//Button\n", 1, "empty segment"},
-                      MalformedCase{"press Canvas/#x\n", 1, "child index"},
-                      MalformedCase{"press Canvas/tag:Player\n", 1, "only start a path"},
-                      MalformedCase{"call Canvas Add\n", 1, "Type.Operation"},
-                      MalformedCase{"set TotalCash lots\n", 1, "whole number"},
-                      MalformedCase{"set TotalCash 99999999999\n", 1, "whole number"},
-                      MalformedCase{"expect active Canvas maybe\n", 1, "yes or no"},
-                      MalformedCase{"expect colour Canvas red\n", 1, "unknown check"},
-                      MalformedCase{"expect log \"unterminated\n", 1, "not closed"},
-                      MalformedCase{"expect text Canvas \"a\\q\"\n", 1, "unknown escape"},
-                      MalformedCase{"dump everything\n", 1, "settings, objects or log"},
-                      MalformedCase{"axis Vertical\n", 1, "missing argument"},
-                      MalformedCase{"drag Canvas/DragPad 1 nan\n", 1, "number"}));
+    ::testing::Values(MalformedCase{"UnknownStep", "frames 1\njump 3\n", 2, "unknown step \"jump\""},
+                      MalformedCase{"MissingFrames", "# header\n\nframes\n", 3, "missing argument"},
+                      MalformedCase{"FramesNotANumber", "frames 2x\n", 1, "whole number"},
+                      MalformedCase{"NegativeFrames", "frames -1\n", 1, "whole number"},
+                      MalformedCase{"SecondsNotANumber", "seconds soon\n", 1, "number"},
+                      MalformedCase{"UnknownKey", "key down Escape\nkey down Esc\n", 2,
+                                    "unknown key name \"Esc\""},
+                      MalformedCase{"UnknownKeyAction", "key press Escape\n", 1, "down, up or held"},
+                      MalformedCase{"TooManyArguments", "press A B\n", 1, "too many arguments"},
+                      MalformedCase{"EmptyPathSegment", "press Canvas//Button\n", 1, "empty segment"},
+                      MalformedCase{"BadChildIndex", "press Canvas/#x\n", 1, "child index"},
+                      MalformedCase{"TagInsidePath", "press Canvas/tag:Player\n", 1, "only start a path"},
+                      MalformedCase{"CallWithoutType", "call Canvas Add\n", 1, "Type.Operation"},
+                      MalformedCase{"SettingNotANumber", "set TotalCash lots\n", 1, "whole number"},
+                      MalformedCase{"SettingOutOfRange", "set TotalCash 99999999999\n", 1, "whole number"},
+                      MalformedCase{"ActiveNotYesNo", "expect active Canvas maybe\n", 1, "yes or no"},
+                      MalformedCase{"UnknownCheck", "expect colour Canvas red\n", 1, "unknown check"},
+                      MalformedCase{"UnclosedQuote", "expect log \"unterminated\n", 1, "not closed"},
+                      MalformedCase{"UnknownEscape", "expect text Canvas \"a\\q\"\n", 1, "unknown escape"},
+                      MalformedCase{"UnknownDump", "dump everything\n", 1, "settings, objects or log"},
+                      MalformedCase{"AxisWithoutValue", "axis Vertical\n", 1, "missing argument"},
+                      MalformedCase{"DragNotFinite", "drag Canvas/DragPad 1 nan\n", 1, "number"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioParse, ReadsQuotesEscapesAndComments) {
     Scenario s;

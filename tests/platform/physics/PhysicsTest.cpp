@@ -268,6 +268,24 @@ TEST_F(PhysicsTest, QueuedForcesActOverOneStep) {
     }
 }
 
+TEST_F(PhysicsTest, TorqueSpinsUnlessRotationIsFrozen) {
+    for (bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "free");
+        World w;
+        GameObject* o = w.createObject("o");
+        auto* rb = o->addComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setAngularDrag(0.0f);
+        rb->setFreezeRotation(frozen);
+        o->addComponent<BoxCollider>();
+        rb->addTorque(Vec3(0, 50, 0), ForceMode::Acceleration);  // 1 rad/s after one step
+        for (int i = 0; i < 10; ++i) w.runFrame(World::kPhysicsStep);
+        EXPECT_NEAR(rb->angularVelocity().y, frozen ? 0.0f : 1.0f, 1e-4f);
+        // Ten steps at 1 rad/s turn it 0.18 rad (the first step already spins).
+        EXPECT_NEAR(glm::angle(o->transform().rotation()), frozen ? 0.0f : 0.2f, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, DragRemovesItsShareOfVelocityPerStep) {
     const std::pair<float, float> cases[] = {{0.0f, 10.0f}, {0.5f, 9.9f}, {10.0f, 8.0f}, {100.0f, 0.0f}};
     for (auto [drag, expect] : cases) {
@@ -358,6 +376,29 @@ TEST_F(PhysicsTest, DeactivatedObjectsLeaveTheSimulationAndComeBack) {
     EXPECT_TRUE(Physics::raycast(Vec3(0, 1, 0), Vec3(1, 0, 0), hit));
     steps(10);
     EXPECT_LT(b->transform().position().y, 5.0f);
+}
+
+TEST_F(PhysicsTest, SceneryMovedByAScriptIsMetWhereItNowIs) {
+    GameObject* door = box("door", Vec3(0, 0, 5), Vec3(4, 4, 0.5f));
+    GameObject* b = ball("ball", Vec3(0, 0, 0));
+    b->getComponent<Rigidbody>()->setUseGravity(false);
+    door->transform().setPosition(Vec3(0, 0, 2));
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Vec3(0, 0, -1), Vec3(0, 0, 1), hit, kInfinity, layerBit(0)));
+    EXPECT_EQ(hit.gameObject, b);
+    ASSERT_TRUE(Physics::raycast(Vec3(0, 1.5f, 0), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject, door);
+    EXPECT_NEAR(hit.distance, 1.75f, 1e-3f);
+    b->getComponent<Rigidbody>()->setVelocity(Vec3(0, 0, 5));
+    steps(40);
+    EXPECT_LT(b->transform().position().z, 1.3f);  // stopped by the door in its new place
+
+    std::vector<Collider*> near = Physics::overlapSphere(Vec3(0, 1.5f, 2), 0.5f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->owner(), door);
+    EXPECT_EQ(Physics::overlapSphere(Vec3(0, 0, 1.5f), 0.6f).size(), 2u);
+    EXPECT_TRUE(Physics::overlapSphere(Vec3(0, 1.5f, 2), 0.5f, layerBit(4)).empty());
 }
 
 TEST_F(PhysicsTest, SpawnedCopiesBringTheirOwnBodies) {

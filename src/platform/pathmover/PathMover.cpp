@@ -7,18 +7,20 @@
 namespace ts {
 
 void PathMover::onStart() {
-    if (moveOnStart && state_ == State::Stopped && !points.empty()) {
+    if (moveOnStart && !held_ && state_ == State::Stopped && !points.empty()) {
         next_ = nearestPoint();
         state_ = State::Moving;
     }
 }
 
 void PathMover::stop() {
+    held_ = true;
     state_ = State::Stopped;
     finished_ = false;
 }
 
 void PathMover::pause() {
+    held_ = true;
     if (state_ == State::Moving) state_ = State::Paused;
 }
 

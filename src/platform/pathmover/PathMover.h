@@ -36,6 +36,7 @@ private:
     State state_ = State::Stopped;
     int next_ = 0;
     bool finished_ = false;
+    bool held_ = false;  // paused or stopped before the first frame: the start must not undo it
 };
 
 }  // namespace ts

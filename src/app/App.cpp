@@ -71,7 +71,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         std::string error;
         platform = makeWindowPlatform(o, error);
         if (!platform) {
-            err << "tideshift: " << error << "\n";
+            if (!error.empty()) err << "tideshift: " << error << "\n";
             return 2;
         }
     }

@@ -8,7 +8,7 @@
 
 namespace ts {
 
-// Null with a one-line reason in `error` when this build cannot open a window.
+// Null when no window can be opened; `error` holds the reason unless it was already logged.
 std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string& error);
 
 }  // namespace ts

@@ -54,8 +54,8 @@ protected:
     }
 
     // Scenarios here play the built-in test scene, whatever the game's first scene is.
-    Result run(const std::vector<std::string>& args) {
-        std::string cmd = shellQuote(TS_TIDESHIFT_EXE);
+    Result run(const std::vector<std::string>& args, const std::string& env = "") {
+        std::string cmd = env + " " + shellQuote(TS_TIDESHIFT_EXE);
         for (const auto& a : args) cmd += " " + shellQuote(a);
         // A HOME of our own: whatever happens, the player's saves stay untouched.
         cmd = "HOME=" + shellQuote(dir.string()) + " XDG_DATA_HOME= " + cmd;
@@ -178,7 +178,7 @@ TEST_F(CommandLineTest, BadFlagsExitTwoWithOneMessageNamingTheFix) {
     }
 }
 
-TEST_F(CommandLineTest, HelpVersionAndTheMissingWindow) {
+TEST_F(CommandLineTest, HelpVersionAndNoDisplay) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("--scenario FILE"), std::string::npos);
@@ -188,9 +188,17 @@ TEST_F(CommandLineTest, HelpVersionAndTheMissingWindow) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, std::string("tideshift ") + kVersion + "\n");
 
-    r = run({});
+    r = run({"--frames", "2"}, "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("use --headless"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineTest, WindowedRunWritesAScreenshotOfItsLastFrame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under xvfb-run)";
+    fs::path shot = dir / "shot.png";
+    Result r = run({"--frames", "3", "--screenshot", shot.string(), "--start-scene", "Test_Scene"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u);
 }
 
 TEST_F(CommandLineTest, FlagsReachTheRun) {

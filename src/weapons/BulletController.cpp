@@ -1,0 +1,63 @@
+#include "weapons/BulletController.h"
+
+#include "platform/animation/Animation.h"
+#include "platform/core/World.h"
+#include "platform/maths/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+
+namespace ts {
+
+void BulletController::onStart() {
+    if (GameObject* cam = findWithTag("MainCamera")) mainCamAudio = cam->getComponent<AudioSource>();
+}
+
+void BulletController::RoboFireDown() {
+    if (isFire) return;
+    isFire = true;
+    if (mainCamAudio) mainCamAudio->playOneShot(GSound);
+    if (PlayerRobot) {
+        if (auto* clips = PlayerRobot->getComponent<ClipPlayer>()) clips->play("FireWeaponArmLeft");
+    }
+    spawnProjectile();
+    if (RoboFireBtn) RoboFireBtn->setActive(false);
+    markImpact();
+    startSequence(Wait());
+}
+
+void BulletController::RoboFireUp() {
+    isFire = false;
+}
+
+void BulletController::spawnProjectile() {
+    if (!bulletPrefab || !RobobulletSpawn) return;
+    const Transform& from = RobobulletSpawn->transform();
+    GameObject* shot = spawn(*bulletPrefab, from.position(), from.rotation());
+    if (!shot) return;
+    if (auto* body = shot->getComponent<Rigidbody>()) body->setVelocity(shot->transform().forward() * speed);
+}
+
+void BulletController::markImpact() {
+    // Both draws happen even without a camera, so the random stream does not depend on the scene.
+    Random& random = Random::global();
+    const int a = random.range(-kAimJitter, kAimJitter);
+    const int b = random.range(-kAimJitter, kAimJitter);
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    const Vec2 aim(static_cast<float>(Screen::width() / 2 + a), static_cast<float>(Screen::height() / 2 + b));
+    const std::vector<RaycastHit> hits = Physics::raycastAll(cam->screenPointToRay(aim));
+    // First as the query lists the hits, which need not be the nearest.
+    if (hits.empty() || !impactEffect) return;
+    spawn(*impactEffect, hits.front().point + hits.front().normal * kImpactLift,
+          Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+Sequence BulletController::Wait() {
+    co_await waitSeconds(kRefireDelay);
+    if (RoboFireBtn) RoboFireBtn->setActive(true);
+    isFire = false;
+}
+
+}  // namespace ts

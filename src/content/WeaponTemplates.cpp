@@ -1,0 +1,101 @@
+#include "content/WeaponTemplates.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "weapons/DestroyAfter.h"
+#include "weapons/DestroyBullet.h"
+#include "weapons/MuzzleFlash.h"
+#include "weapons/RMlaser.h"
+
+namespace ts {
+namespace {
+
+constexpr float kBulletRadius = 0.15f;
+
+Material glow(Vec3 colour, float strength) {
+    Material m = Material::colored(Vec4(colour, 1.0f));
+    m.emission = colour * strength;
+    m.unlit = true;
+    return m;
+}
+
+MeshRenderer* addGlowingBead(GameObject& obj, float radius, Vec3 colour, float strength) {
+    auto* r = obj.addComponent<MeshRenderer>(share(Mesh::sphere(radius, 12, 8)), glow(colour, strength));
+    r->castsLight = false;
+    return r;
+}
+
+void addLifetime(GameObject& obj, float seconds) {
+    obj.addComponent<DestroyAfter>()->lifetime = seconds;
+}
+
+}  // namespace
+
+GameObject* createSparkTemplate(World& world) {
+    GameObject* spark = world.createTemplate("Spark");
+    addGlowingBead(*spark, 0.06f, Vec3(1.0f, 0.8f, 0.3f), 3.0f);
+    addLifetime(*spark, 0.3f);
+    return spark;
+}
+
+GameObject* createImpactEffectTemplate(World& world) {
+    GameObject* impact = world.createTemplate("ImpactEffect");
+    MeshRenderer* r = addGlowingBead(*impact, 0.25f, Vec3(1.0f, 0.55f, 0.15f), 2.5f);
+    r->material.transparent = true;
+    r->material.color.a = 0.8f;
+    addLifetime(*impact, 0.5f);
+    return impact;
+}
+
+GameObject* createPlayerBulletTemplate(World& world, GameObject* spark) {
+    GameObject* bullet = world.createTemplate("PlayerBullet");
+    bullet->setTag(kPlayerBulletTag);
+    addGlowingBead(*bullet, kBulletRadius, Vec3(0.5f, 0.95f, 1.0f), 2.0f);
+    bullet->addComponent<SphereCollider>()->radius = kBulletRadius;
+    auto* body = bullet->addComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->setMass(0.1f);
+    bullet->addComponent<DestroyBullet>()->spark = spark;
+    return bullet;
+}
+
+GameObject* createMuzzleFlashTemplate(World& world, float intensity) {
+    GameObject* flash = world.createTemplate("MuzzleFlash");
+    auto* light = flash->addComponent<Light>();
+    light->type = LightType::Point;
+    light->color = Vec3(1.0f, 0.75f, 0.4f);
+    light->intensity = intensity;
+    light->range = 6.0f;
+    auto* fade = flash->addComponent<MuzzleFlash>();
+    // Spawned once per shot, so it must not outlive its light.
+    addLifetime(*flash, std::max(intensity, 0.0f) / fade->Speed + 0.1f);
+    return flash;
+}
+
+GameObject* createLaserBeamTemplate(World& world, float length) {
+    static constexpr float kRadius = 0.06f;
+    GameObject* beam = world.createTemplate("LaserBeam");
+    // The cylinder stands along Y around its centre: lay it along +Z, starting at the origin.
+    MeshPart part;
+    part.mesh = share(Mesh::cylinder(kRadius, length, 12));
+    part.transform = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, length * 0.5f)) *
+                     glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1.0f, 0.0f, 0.0f));
+    Material m = glow(Vec3(0.3f, 0.9f, 1.0f), 2.0f);
+    m.color.a = 0.85f;
+    m.transparent = true;
+    m.doubleSided = true;
+    m.setTexture(Material::kMainTex, kLaserBeamTexture);
+    m.setTexture(Material::kNoiseTex, kLaserNoiseTexture);
+    auto* r = beam->addComponent<MeshRenderer>(share(Mesh::merge({part})), std::move(m));
+    r->castsLight = false;
+    beam->addComponent<RMlaser>();
+    return beam;
+}
+
+}  // namespace ts

@@ -24,6 +24,7 @@ protected:
     void TearDown() override {
         Input::reset();
         GamePad::reset();
+        TouchInput::reset();
     }
     void frame() {
         bindings.update(world);

@@ -10,6 +10,7 @@ namespace {
 class PointerInputTest : public ::testing::Test, protected test::UiScene {
 protected:
     PointerInput pointers;
+    void TearDown() override { TouchInput::reset(); }
     void tap(Vec2 p, long long id = 1) {
         pointers.down(id, p, 1920, 1080);
         pointers.up(id, p, 1920, 1080);

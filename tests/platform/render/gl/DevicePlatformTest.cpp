@@ -54,7 +54,11 @@ protected:
         light->type = LightType::Directional;  // shines along +Z, the way the camera looks
         light->intensity = 1.0f;
     }
-    void TearDown() override { RenderSettings::reset(); }
+    void TearDown() override {
+        // The window set the screen size; later tests expect the headless one.
+        RenderSettings::reset();
+        Screen::setSize(1920, 1080);
+    }
 
     GameObject* solid(MeshRef mesh, Vec3 at, Vec4 colour) {
         GameObject* o = world->createObject("solid");

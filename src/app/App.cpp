@@ -3,10 +3,10 @@
 #include <chrono>
 #include <ostream>
 
+#include "app/DeviceAppPlatform.h"
 #include "app/GameLoop.h"
 #include "app/HeadlessPlatform.h"
 #include "app/Scenario.h"
-#include "app/WindowPlatform.h"
 #include "content/Scenes.h"
 #include "platform/application/Application.h"
 #include "platform/core/World.h"
@@ -68,12 +68,10 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         }
         platform = std::move(headless);
     } else {
-        std::string error;
-        platform = makeWindowPlatform(o, error);
-        if (!platform) {
-            if (!error.empty()) err << "tideshift: " << error << "\n";
-            return 2;
-        }
+        // The device reports why a window cannot be opened; that one message is enough.
+        std::string ignored;
+        platform = makeDeviceAppPlatform(o, ignored);
+        if (!platform) return 2;
     }
 
     // The player's saves are opened only by the windowed game or on request.

@@ -214,12 +214,11 @@ TEST_P(SequenceStops, EndTheSequence) {
     world.runFrame(1.0 / 60);
     q->Begin();
     EXPECT_EQ(world.sequenceCount(), 1u);
+    Ref<Sequencer> alive(q);
     GetParam().stop(world, o, q);
     for (int i = 0; i < 120; ++i) world.runFrame(1.0 / 60);
     EXPECT_EQ(world.sequenceCount(), 0u);
-    if (o && !o->destroyed() && world.activeSceneName() == "s") {
-        EXPECT_EQ(q->stage, 1);
-    }
+    if (alive) EXPECT_EQ(alive->stage, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,6 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -24,7 +23,9 @@ Ray Camera::screenPointToRay(Vec2 pixel, int screenWidth, int screenHeight) cons
     return r;
 }
 
-Ray Camera::screenPointToRay(Vec2 pixel) const { return screenPointToRay(pixel, Screen::width(), Screen::height()); }
+Ray Camera::screenPointToRay(Vec2 pixel) const {
+    return screenPointToRay(pixel, Screen::width(), Screen::height());
+}
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());

@@ -13,7 +13,8 @@ constexpr float kTwoPi = glm::two_pi<float>();
 float hash(int x, int y, int period) {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
-    auto h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263);
+    // Unsigned arithmetic: the mixing relies on wrap-around, which is undefined for int.
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }

@@ -101,7 +101,7 @@ TEST_F(SettingsFileTest, ValuesAndUnusualKeysSurviveReopen) {
     };
     ASSERT_TRUE(Settings::open(dir_));
     EXPECT_EQ(Settings::filePath(), file());
-    for (const auto& [key, value] : cases) Settings::setInt(key, value + 1);
+    for (const auto& [key, value] : cases) Settings::setInt(key, value == INT_MAX ? 0 : value + 1);
     for (const auto& [key, value] : cases) Settings::setInt(key, value);  // overwrite
     Settings::close();
 

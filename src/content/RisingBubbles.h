@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/maths/Random.h"
+
+namespace ts {
+
+// Moves its children up as bubbles: each rises at its own pace with a small wobble and starts
+// again at the bottom, a little to one side, once it is `height` above its object.
+class RisingBubbles : public Behaviour {
+    TS_COMPONENT(RisingBubbles)
+public:
+    float height = 12.0f;
+    float speed = 1.6f;   // units per second, varied per bubble
+    float spread = 0.6f;  // radius of the base they start from
+    unsigned seed = 1;
+
+    RisingBubbles() = default;
+    RisingBubbles(const RisingBubbles& other);
+
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    struct Bubble {
+        Vec2 base{0.0f};
+        float pace = 1.0f;
+        float phase = 0.0f;
+    };
+    void respawn(Bubble& b, float& y);
+
+    Random random_{1};
+    std::vector<Bubble> bubbles_;
+    double time_ = 0.0;
+};
+
+}  // namespace ts

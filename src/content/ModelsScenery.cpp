@@ -363,7 +363,7 @@ GameObject* buildLightShafts(World& world, GameObject* parent, Vec3 centre, floa
         GameObject* beam =
             kit::part(world, "Shaft", shafts, Vec3(r * std::cos(a), 22.0f, r * std::sin(a)),
                       {piece(cube(), Vec4(1.0f), Vec3(0.0f), Vec3(0.0f), Vec3(w, 48.0f, w * 0.4f))},
-                      kit::glow(Vec3(0.55f, 0.8f, 0.85f), 0.35f, 0.06f + 0.05f * kit::unit(seed, 300 + i)));
+                      kit::glow(Vec3(0.55f, 0.8f, 0.85f), 0.35f, 0.04f + 0.04f * kit::unit(seed, 300 + i)));
         beam->transform().setLocalRotation(eulerToQuat(Vec3(14.0f, 360.0f * kit::unit(seed, 400 + i), 6.0f)));
         auto* r2 = beam->getComponent<MeshRenderer>();
         r2->castsLight = false;

@@ -1,87 +1,80 @@
 #include "content/GamePlayScene.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cameras/CameraSwitch.h"
+#include "cameras/CameraTarget.h"
 #include "cameras/SmoothFollow.h"
+#include "cameras/VehicleCamera.h"
+#include "content/EnemyTemplates.h"
+#include "content/GamePlayHud.h"
+#include "content/LevelBuilder.h"
+#include "content/MinimapView.h"
+#include "content/Models.h"
+#include "content/Terrain.h"
+#include "content/WeaponTemplates.h"
+#include "frontend/VehicleSelection.h"
 #include "hud/GamePlayUIController.h"
 #include "level/GamePlayController.h"
 #include "level/TimeController.h"
+#include "platform/animation/Animation.h"
+#include "platform/application/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/ProceduralClips.h"
 #include "platform/core/World.h"
+#include "platform/joystick/Joystick.h"
+#include "platform/maths/Maths.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/minimap/MinimapController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Ui.h"
+#include "progress/ProgressKeys.h"
+#include "vehicle/CarTransformation.h"
+#include "vehicle/HurdleDetection.h"
+#include "vehicle/RobotTransformation.h"
+#include "weapons/BulletController.h"
+#include "weapons/PlyerBulletController.h"
 
 namespace ts {
+
+using namespace hudkit;
 
 namespace {
 
 constexpr int kLevels = 10;
 
-const Vec4 kPanelColour{0.02f, 0.10f, 0.18f, 0.88f};
-const Vec4 kButtonColour{0.85f, 0.92f, 1.0f, 1.0f};
-const Vec4 kCaptionColour{0.05f, 0.10f, 0.20f, 1.0f};
-const Vec4 kHudTextColour{0.90f, 0.97f, 1.0f, 1.0f};
+// The player's vehicle underwater: heavy enough to shove a lamp post, gliding on after the stick
+// lets go, never tumbling.
+constexpr float kFormMass = 900.0f;
+constexpr float kFormDrag = 1.6f;
+constexpr float kSenseRadius = 1.8f;
 
-// A UI element placed by one anchor point; the pivot sits on the anchor unless told otherwise.
-GameObject* uiElement(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
-                      Vec2 size) {
-    GameObject* o = w.createObject(name, parent);
-    auto* r = o->addComponent<UiRect>();
-    r->anchorMin = anchor;
-    r->anchorMax = anchor;
-    r->pivot = anchor;
-    r->anchoredPosition = position;
-    r->size = size;
-    return o;
+// What the sticks do to the form they drive.
+constexpr float kTurnSpeed = 90.0f;   // degrees per second
+constexpr float kDriveSpeed = 14.0f;  // units per second
+constexpr float kClimbSpeed = 6.0f;   // units per second
+
+std::string& buildError() {
+    static std::string e;
+    return e;
 }
 
-GameObject* stretched(World& w, const std::string& name, GameObject* parent) {
-    GameObject* o = w.createObject(name, parent);
-    auto* r = o->addComponent<UiRect>();
-    r->anchorMin = Vec2(0.0f);
-    r->anchorMax = Vec2(1.0f);
-    r->size = Vec2(0.0f);
-    return o;
-}
-
-Text* label(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-            const std::string& text, float fontSize, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* t = uiElement(w, name, parent, anchor, position, size)->addComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    t->color = kHudTextColour;
-    return t;
-}
-
-Button* button(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-               const std::string& caption, Component* target, const char* operation) {
-    GameObject* o = uiElement(w, name, parent, anchor, position, size);
-    auto* image = o->addComponent<Image>();
-    image->color = kButtonColour;
-    image->cornerRadius = size.y * 0.25f;
-    auto* b = o->addComponent<Button>();
-    b->bind(target, operation);
-    GameObject* c = stretched(w, "Label", o);
-    auto* t = c->addComponent<Text>();
-    t->text = caption;
-    t->fontSize = 36.0f;
-    t->color = kCaptionColour;
-    return b;
-}
-
-// A round HUD button in the top-right row; slot 0 is the corner.
-Button* cornerButton(World& w, const std::string& name, GameObject* parent, int slot,
-                     const std::string& caption, Component* target, const char* operation) {
-    return button(w, name, parent, Vec2(1.0f, 1.0f), Vec2(-30.0f - 170.0f * slot, -30.0f),
-                  Vec2(140.0f, 140.0f), caption, target, operation);
+void setLayerBelow(GameObject* o, int layer) {
+    o->setLayer(layer);
+    for (std::size_t i = 0; i < o->childCount(); ++i) setLayerBelow(o->child(i), layer);
 }
 
 GameObject* panel(World& w, const std::string& name, GameObject* parent, const std::string& title) {
-    GameObject* p = uiElement(w, name, parent, Vec2(0.5f), Vec2(0.0f), Vec2(1100.0f, 720.0f));
+    GameObject* p = element(w, name, parent, Vec2(0.5f), Vec2(0.0f), Vec2(1100.0f, 720.0f));
     p->addComponent<Image>()->color = kPanelColour;
     if (!title.empty())
         label(w, "Title", p, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f), Vec2(1000.0f, 110.0f), title, 72.0f);
@@ -93,6 +86,7 @@ struct PanelButton {
     const char* name;
     const char* caption;
     const char* operation;
+    const char* control;
 };
 
 // Buttons in a row along the panel's foot, centred.
@@ -102,25 +96,32 @@ void panelButtons(World& w, GameObject* p, GamePlayUIController* hud,
     const float span = buttons.size() * width + (buttons.size() - 1) * gap;
     float x = -span * 0.5f + width * 0.5f;
     for (const auto& b : buttons) {
-        button(w, b.name, p, Vec2(0.5f, 0.0f), Vec2(x - 0.0f, 50.0f), Vec2(width, 110.0f), b.caption, hud,
-               b.operation);
+        clickButton(w, b.name, p, Vec2(0.5f, 0.0f), Vec2(x, 50.0f), Vec2(width, 110.0f), b.caption, hud,
+                    b.operation, b.control);
         x += width + gap;
     }
 }
 
-// A placeholder so the control set is visible before its real controls are built.
-GameObject* controlSet(World& w, const std::string& name, GameObject* canvas, const std::string& caption) {
+GameObject* controlSet(World& w, const std::string& name, GameObject* canvas) {
     GameObject* set = stretched(w, name, canvas);
-    label(w, "Caption", set, Vec2(0.0f, 0.0f), Vec2(30.0f, 30.0f), Vec2(500.0f, 60.0f), caption, 32.0f,
-          TextAnchor::LowerLeft);
     set->setActive(false);
     return set;
 }
 
-}  // namespace
+// A round HUD button in the top-right row; slot 0 is the corner.
+Button* cornerButton(World& w, const std::string& name, GameObject* parent, int slot,
+                     const std::string& caption, Component* target, const char* operation,
+                     const char* control) {
+    return clickButton(w, name, parent, Vec2(1.0f, 1.0f), Vec2(-30.0f - 170.0f * slot, -30.0f),
+                       Vec2(140.0f, 140.0f), caption, target, operation, control);
+}
 
-GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
-    World::BuildScope scope(w);
+const PanelButton kRestart{"Restart", "Restart", "OnButtonRestartLevel", "RestartButton"};
+const PanelButton kMainMenu{"MainMenu", "Main Menu", "OnButtonMainMenu", "MainMenuButton"};
+
+// The bare scene: controller, timer, vehicle object with its light, level groups and markers, HUD
+// with its control sets and panels, camera. The rest hangs on these.
+GamePlayParts buildBase(World& w, const GamePlayLayout& layout) {
     GamePlayParts parts;
 
     // Level controller and timer first, so the level number is mended before anything reads it.
@@ -142,13 +143,6 @@ GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
 
     parts.shark = w.createObject("PlayerShark");
 
-    parts.camera = w.createObject("MainCamera");
-    parts.camera->setTag("MainCamera");
-    parts.camera->transform().setPosition(Vec3(0.0f, 5.0f, -10.0f));
-    parts.camera->addComponent<Camera>();
-    parts.camera->addComponent<AudioSource>();
-    parts.camera->addComponent<SmoothFollow>()->target = parts.player;
-
     parts.levelObjects = w.createObject("Levels");
     for (int n = 1; n <= kLevels; ++n)
         w.createObject("Level" + std::to_string(n), parts.levelObjects)->setActive(false);
@@ -161,8 +155,12 @@ GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
         marker->transform().setEulerAngles(Vec3(0.0f, s.yaw, 0.0f));
         parts.level->positions.emplace_back(marker);
     }
+    return parts;
+}
 
-    // The HUD canvas.
+// The HUD canvas; it comes before the camera so the camera's introduction can hide what the HUD
+// shows at level start.
+void buildHud(World& w, GamePlayParts& parts) {
     parts.canvas = w.createObject("HUD");
     parts.canvas->addComponent<Canvas>();
     auto* full = parts.canvas->addComponent<UiRect>();
@@ -184,11 +182,11 @@ GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
     ins->gameObject().setActive(false);
     hud->insText = ins;
 
-    GameObject* pictures = uiElement(w, "LevelImages", parts.canvas, Vec2(0.0f, 1.0f), Vec2(30.0f, -190.0f),
-                                     Vec2(240.0f, 135.0f));
+    GameObject* pictures =
+        element(w, "LevelImages", parts.canvas, Vec2(0.0f, 1.0f), Vec2(30.0f, -190.0f), Vec2(240.0f, 135.0f));
     for (int n = 1; n <= kLevels; ++n) {
         GameObject* picture = stretched(w, "Level" + std::to_string(n), pictures);
-        // A hue per level so the pictures tell apart until real artwork exists.
+        // A hue per level, deeper water for later levels.
         const float t = static_cast<float>(n - 1) / (kLevels - 1);
         picture->addComponent<Image>()->color = Vec4(0.1f + 0.5f * t, 0.4f, 0.8f - 0.5f * t, 0.9f);
         label(w, "Caption", picture, Vec2(0.5f), Vec2(0.0f), Vec2(220.0f, 60.0f),
@@ -197,66 +195,81 @@ GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
     }
     hud->lvlsImages = pictures;
 
-    parts.roboControls = controlSet(w, "RoboControls", parts.canvas, "Robot");
-    parts.carControls = controlSet(w, "CarControls", parts.canvas, "Car");
-    parts.sharkControls = controlSet(w, "SharkControls", parts.canvas, "Shark");
-    button(w, "Reset", parts.sharkControls, Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), Vec2(180.0f, 110.0f),
-           "Reset", hud, "OnBtnReset");
+    parts.roboControls = controlSet(w, "RoboControls", parts.canvas);
+    parts.carControls = controlSet(w, "CarControls", parts.canvas);
+    parts.sharkControls = controlSet(w, "SharkControls", parts.canvas);
+    clickButton(w, "Reset", parts.sharkControls, Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), Vec2(180.0f, 110.0f),
+                "Reset", hud, "OnBtnReset", "ResetButton");
 
     parts.gameControls = stretched(w, "GameControls", parts.canvas);
-    cornerButton(w, "Pause", parts.gameControls, 0, "II", hud, "OnButtonPause");
-    cornerButton(w, "Light", parts.gameControls, 1, "Light", hud, "OnBtnLightPress");
-    cornerButton(w, "CameraView", parts.gameControls, 2, "View", level, "OnCamera");
+    cornerButton(w, "Pause", parts.gameControls, 0, "II", hud, "OnButtonPause", "PauseButton");
+    cornerButton(w, "Light", parts.gameControls, 1, "Light", hud, "OnBtnLightPress", "LightButton");
+    cornerButton(w, "CameraView", parts.gameControls, 2, "View", level, "OnCamera", "CameraButton");
     level->remainiingEnemies =
         label(w, "RemainingEnemies", parts.gameControls, Vec2(0.0f, 1.0f), Vec2(30.0f, -30.0f),
               Vec2(640.0f, 64.0f), "", 44.0f, TextAnchor::UpperLeft);
     parts.timer->timeText = label(w, "TimerText", parts.gameControls, Vec2(0.5f, 1.0f), Vec2(0.0f, -30.0f),
                                   Vec2(420.0f, 80.0f), "", 56.0f, TextAnchor::UpperCenter);
+
+    GameObject* bar = element(w, "HealthBar", parts.gameControls, Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f),
+                              Vec2(520.0f, 36.0f));
+    auto* back = bar->addComponent<Image>();
+    back->color = Vec4(0.05f, 0.08f, 0.12f, 0.7f);
+    back->cornerRadius = 10.0f;
+    back->raycastTarget = false;
+    auto* fill = stretched(w, "Fill", bar)->addComponent<Image>();
+    fill->color = Vec4(0.25f, 0.9f, 0.45f, 1.0f);
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->cornerRadius = 10.0f;
+    fill->raycastTarget = false;
+    parts.healthBar = fill;
     parts.gameControls->setActive(false);
 
     // End-of-level panels, addressed by child index; drawn over everything else.
     parts.panels = stretched(w, "Panels", parts.canvas);
     GameObject* pause = panel(w, "PausePanel", parts.panels, "Paused");
     panelButtons(w, pause, hud,
-                 {{"Resume", "Resume", "OnButtonResumeLevel"},
-                  {"Restart", "Restart", "OnButtonRestartLevel"},
-                  {"MainMenu", "Main Menu", "OnButtonMainMenu"}});
+                 {{"Resume", "Resume", "OnButtonResumeLevel", "ResumeButton"}, kRestart, kMainMenu});
 
     GameObject* fail = panel(w, "FailPanel", parts.panels, "Level Failed");
     level->failText =
         label(w, "FailText", fail, Vec2(0.5f), Vec2(0.0f, 40.0f), Vec2(1000.0f, 120.0f), "", 52.0f);
-    panelButtons(
-        w, fail, hud,
-        {{"Restart", "Restart", "OnButtonRestartLevel"}, {"MainMenu", "Main Menu", "OnButtonMainMenu"}});
+    panelButtons(w, fail, hud, {kRestart, kMainMenu});
 
     GameObject* win = panel(w, "WinPanel", parts.panels, "Level Complete");
     level->pointsText =
         label(w, "PointsText", win, Vec2(0.5f), Vec2(0.0f, 110.0f), Vec2(1000.0f, 80.0f), "", 48.0f);
     level->timeText =
         label(w, "TimeText", win, Vec2(0.5f), Vec2(0.0f, 20.0f), Vec2(1000.0f, 80.0f), "", 48.0f);
-    auto* stars = uiElement(w, "Stars", win, Vec2(0.5f), Vec2(0.0f, -90.0f), Vec2(420.0f, 90.0f))
-                      ->addComponent<Image>();
+    auto* stars =
+        element(w, "Stars", win, Vec2(0.5f), Vec2(0.0f, -90.0f), Vec2(420.0f, 90.0f))->addComponent<Image>();
     stars->color = Vec4(1.0f, 0.85f, 0.2f, 1.0f);
     stars->fillMethod = FillMethod::Horizontal;
     level->starsEarned = stars;
     panelButtons(w, win, hud,
-                 {{"NextLevel", "Next Level", "OnButtonNextLevel"},
-                  {"Restart", "Restart", "OnButtonRestartLevel"},
-                  {"MainMenu", "Main Menu", "OnButtonMainMenu"}});
+                 {{"NextLevel", "Next Level", "OnButtonNextLevel", "NextLevelButton"}, kRestart, kMainMenu});
 
     GameObject* timeOver = panel(w, "TimeOverPanel", parts.panels, "Time Over");
-    panelButtons(
-        w, timeOver, hud,
-        {{"Restart", "Restart", "OnButtonRestartLevel"}, {"MainMenu", "Main Menu", "OnButtonMainMenu"}});
+    panelButtons(w, timeOver, hud, {kRestart, kMainMenu});
 
     panel(w, "SparePanel", parts.panels, "");
 
     GameObject* crash = panel(w, "CrashPanel", parts.panels, "Crashed");
-    panelButtons(
-        w, crash, hud,
-        {{"Restart", "Restart", "OnButtonRestartLevel"}, {"MainMenu", "Main Menu", "OnButtonMainMenu"}});
+    panelButtons(w, crash, hud, {kRestart, kMainMenu});
+}
 
-    // References between the pieces.
+void buildCamera(World& w, GamePlayParts& parts) {
+    parts.camera = w.createObject("MainCamera");
+    parts.camera->setTag("MainCamera");
+    parts.camera->transform().setPosition(Vec3(0.0f, 5.0f, -10.0f));
+    parts.camera->addComponent<Camera>();
+    parts.camera->addComponent<AudioSource>();
+    parts.camera->addComponent<SmoothFollow>()->target = parts.player;
+}
+
+void connect(GamePlayParts& parts) {
+    GamePlayController* level = parts.level;
+    GamePlayUIController* hud = parts.hud;
     level->PlayerRobot = parts.player;
     level->allPanels = parts.panels;
     level->levelObjects = parts.levelObjects;
@@ -277,6 +290,305 @@ GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
     hud->gpc = level;
     hud->tc = parts.timer;
     hud->btnPress = ProceduralClips::buttonClick();
+}
+
+// ---------------------------------------------------------------- the player's forms
+
+void makeDrivable(World& w, GameObject* form, Image* healthBar) {
+    setLayerBelow(form, kPlayerLayer);
+    auto* body = form->addComponent<Rigidbody>();
+    body->setMass(kFormMass);
+    body->setDrag(kFormDrag);
+    body->setAngularDrag(5.0f);
+    body->setUseGravity(false);
+    body->setFreezeRotation(true);
+    form->addComponent<UnderwaterWeight>();
+    form->addComponent<AudioSource>();
+    auto* damage = form->addComponent<HurdleDetection>();
+    damage->healthBar = healthBar;
+    damage->crashS = ProceduralClips::crash();
+    // Water pits are triggers: a volume round the form notices it drove in.
+    GameObject* sense = w.createObject("HazardSense", form);
+    sense->setLayer(kPlayerLayer);
+    sense->transform().setLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+    auto* volume = sense->addComponent<SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = kSenseRadius;
+}
+
+void buildForms(World& w, GamePlayParts& parts, int chosen) {
+    for (int k = 0; k < kVehicleCount; ++k) {
+        GameObject* car = buildCar(w, k, parts.player);
+        car->setName("Car" + std::to_string(k));
+        makeDrivable(w, car, parts.healthBar);
+        car->setActive(false);
+        parts.cars[k] = car;
+    }
+    parts.car = parts.cars[chosen];
+    parts.robot = buildRobot(w, parts.player);
+    makeDrivable(w, parts.robot, parts.healthBar);
+    parts.transformation = buildTransformationModel(w, chosen, parts.player);
+    parts.transformation->setName("Transformation");
+    parts.transformation->setActive(false);
+}
+
+void buildDriveControls(World& w, GamePlayParts& parts) {
+    parts.driveControls = stretched(w, "DriveControls", parts.gameControls);
+    // A strip across the middle of the screen, clear of every button, steers by dragging.
+    GameObject* strip = w.createObject("TouchArea", parts.driveControls);
+    auto* r = strip->addComponent<UiRect>();
+    r->anchorMin = Vec2(0.3f, 0.2f);
+    r->anchorMax = Vec2(0.75f, 0.75f);
+    r->size = Vec2(0.0f);
+    parts.touchArea = strip->addComponent<DragArea>();
+    parts.touchArea->touchAxis = "horizontalTouch";
+    parts.touchArea->touchAxisScale = 1.0f;
+
+    parts.joystick1 =
+        joystick(w, "Joystick1", parts.driveControls, Vec2(0.0f, 0.0f), Vec2(60.0f, 60.0f), 320.0f);
+    parts.joystick1->horizontal.action = AxisAction::TurnAboutUp;
+    parts.joystick1->horizontal.speed = kTurnSpeed;
+    parts.joystick1->vertical.action = AxisAction::MoveAlongForward;
+    parts.joystick1->vertical.speed = kDriveSpeed;
+    parts.joystick2 =
+        joystick(w, "Joystick2", parts.driveControls, Vec2(0.0f, 0.0f), Vec2(420.0f, 60.0f), 200.0f);
+    parts.joystick2->vertical.action = AxisAction::MoveAlongUp;
+    parts.joystick2->vertical.speed = kClimbSpeed;
+    parts.joystick1->setHorizontalTarget(parts.robot);
+    parts.joystick1->setVerticalTarget(parts.robot);
+    parts.joystick2->setVerticalTarget(parts.robot);
+}
+
+void buildMinimap(World& w, GamePlayParts& parts, const std::vector<GameObject*>& enemies) {
+    const float diameter = 300.0f;
+    parts.minimap =
+        element(w, "Minimap", parts.gameControls, Vec2(1.0f, 1.0f), Vec2(-30.0f, -200.0f), Vec2(diameter));
+    auto* disc = parts.minimap->addComponent<Image>();
+    disc->color = Vec4(0.02f, 0.12f, 0.2f, 0.65f);
+    disc->cornerRadius = diameter * 0.5f;
+    disc->raycastTarget = false;
+    auto* view = parts.minimap->addComponent<MinimapView>();
+    view->mapRadius = diameter * 0.5f - 10.0f;
+    for (GameObject* f : parts.cars) view->forms.emplace_back(f);
+    view->forms.emplace_back(parts.robot);
+
+    auto* me =
+        element(w, "Player", parts.minimap, Vec2(0.5f), Vec2(0.0f), Vec2(18.0f))->addComponent<Image>();
+    me->color = Vec4(0.3f, 1.0f, 0.5f, 1.0f);
+    me->cornerRadius = 9.0f;
+    me->raycastTarget = false;
+    for (GameObject* e : enemies) {
+        auto* marker = e->getComponent<MinimapMarker>();
+        if (!marker) continue;
+        GameObject* dot = element(w, e->name(), parts.minimap, Vec2(0.5f), Vec2(0.0f), Vec2(marker->size));
+        auto* image = dot->addComponent<Image>();
+        image->color = marker->color;
+        image->cornerRadius = marker->size * 0.5f;
+        image->raycastTarget = false;
+        view->blips.push_back({Ref<MinimapMarker>(marker), Ref<UiRect>(dot->getComponent<UiRect>())});
+    }
+}
+
+struct Weapons {
+    GameObject* bullet = nullptr;
+    GameObject* impact = nullptr;
+};
+
+Weapons buildWeaponTemplates(World& w) {
+    Weapons t;
+    t.bullet = createPlayerBulletTemplate(w, createSparkTemplate(w));
+    t.bullet->setLayer(kPlayerShotLayer);
+    t.impact = createImpactEffectTemplate(w);
+    return t;
+}
+
+// The transformation controller, fire controls, minimap switch and the buttons bound to them.
+void buildPlayerRig(World& w, GamePlayParts& parts, const Weapons& weapons) {
+    parts.playerRig = w.createObject("PlayerRig");
+    GameObject* rig = parts.playerRig;
+
+    auto* minimap = rig->addComponent<MinimapController>();
+    minimap->robot = parts.robot;
+    minimap->car = parts.car;
+    Minimap::trackPlayer(parts.robot);
+
+    auto* shots = rig->addComponent<PlyerBulletController>();
+    shots->GSound = ProceduralClips::shot();
+    for (GameObject* car : parts.cars) shots->carspos.emplace_back(car->child(kCarMuzzle));
+    shots->RoboBulletPos = parts.robot->child(kRobotMuzzle);
+    shots->PBullet1 = weapons.bullet;
+
+    auto* arm = rig->addComponent<BulletController>();
+    arm->GSound = ProceduralClips::shot();
+    arm->impactEffect = weapons.impact;
+    arm->bulletPrefab = weapons.bullet;
+    arm->RobobulletSpawn = robotArmMuzzle(parts.robot);
+    arm->PlayerRobot = parts.robot;
+
+    Component* transformer = nullptr;
+    const char* toRobot = "OnRoboClick";
+    const char* toCar = nullptr;
+    if (parts.rig == VehicleRig::Follow) {
+        auto* t = rig->addComponent<RobotTransformation>();
+        t->joystick1 = parts.joystick1;
+        t->joystick2 = parts.joystick2;
+        t->GamePanel = parts.driveControls;
+        for (GameObject* car : parts.cars) t->cars.emplace_back(car);
+        t->roboTransformation = parts.transformation;
+        t->Robot = parts.robot;
+        t->sharkControls = parts.sharkControls;
+        t->RoboControls = parts.roboControls;
+        t->CarControls = parts.carControls;
+        transformer = t;
+        toCar = "OncarClick";
+    } else {
+        auto* t = rig->addComponent<CarTransformation>();
+        t->camRef = parts.transformation->child(0);
+        t->playerAnim = parts.transformation->getComponent<Animator>();
+        t->carTransformation = parts.transformation;
+        t->Robot = parts.robot;
+        t->car = parts.car;
+        t->CarControls = parts.carControls;
+        t->RoboControls = parts.roboControls;
+        t->mccScript = minimap;
+        transformer = t;
+        toCar = "OnCarClick";
+        auto* sticks = rig->addComponent<JoystickToActiveForm>();
+        sticks->joystick1 = parts.joystick1;
+        sticks->joystick2 = parts.joystick2;
+        sticks->forms = {Ref<GameObject>(parts.robot), Ref<GameObject>(parts.car)};
+    }
+
+    // Robot: the arm weapon first, so a key or pad press reaches the chest gun while the arm
+    // weapon's button is hidden for its second.
+    const Vec2 corner(1.0f, 0.0f);
+    Button* armFire = pressButton(w, "FireButton", parts.roboControls, corner, Vec2(-60.0f, 60.0f),
+                                  Vec2(230.0f), "Fire", arm, "RoboFireDown", "RoboFireUp", "FireButton");
+    arm->RoboFireBtn = &armFire->gameObject();
+    pressButton(w, "GunButton", parts.roboControls, corner, Vec2(-320.0f, 60.0f), Vec2(170.0f), "Gun", shots,
+                "OnRoboFireDown", nullptr, "FireButton");
+    clickButton(w, "Transform", parts.roboControls, corner, Vec2(-60.0f, 320.0f), Vec2(170.0f), "Car",
+                transformer, toCar, "TransformButton");
+    clickButton(w, "Refresh", parts.roboControls, corner, Vec2(-260.0f, 320.0f), Vec2(140.0f), "Lift",
+                parts.robot->getComponent<HurdleDetection>(), "OnRefreshBtn", "RefreshButton");
+
+    pressButton(w, "FireButton", parts.carControls, corner, Vec2(-60.0f, 60.0f), Vec2(230.0f), "Fire", shots,
+                "OnCarFireDown", nullptr, "FireButton");
+    clickButton(w, "Transform", parts.carControls, corner, Vec2(-60.0f, 320.0f), Vec2(170.0f), "Robot",
+                transformer, toRobot, "TransformButton");
+    clickButton(w, "Refresh", parts.carControls, corner, Vec2(-260.0f, 320.0f), Vec2(140.0f), "Lift",
+                parts.car->getComponent<HurdleDetection>(), "OnRefreshBtn", "RefreshButton");
+}
+
+void rigCamera(GamePlayParts& parts) {
+    GameObject* cam = parts.camera;
+    auto* follow = cam->getComponent<SmoothFollow>();
+    follow->target = parts.robot->child(kRobotLookPoint);
+    follow->distance = 6.0f;
+    follow->height = 2.2f;
+    cam->addComponent<CameraSwitch>();
+    // Cycles the camera between the two forms' look points; an attract-mode companion, off in play.
+    auto* cycler = cam->addComponent<CameraTarget>();
+    cycler->targets = {Ref<GameObject>(parts.robot->child(kRobotLookPoint)),
+                       Ref<GameObject>(parts.car->child(kCarLookPoint))};
+    cycler->setEnabled(false);
+
+    if (parts.rig == VehicleRig::Vehicle) {
+        follow->setEnabled(false);
+        auto* v = cam->addComponent<VehicleCamera>();
+        v->target = parts.robot;
+        v->distance = 9.09f;
+        v->Angle = 11.52f;
+        v->height = 4.8f;
+        v->lineOfSightMask = layerBit(0);
+        v->lvlNo = parts.levelNo;
+    }
+    const Vec3 at = parts.player->transform().position();
+    const Quat heading = parts.player->transform().rotation();
+    cam->transform().setPosition(at + rotate(heading, Vec3(0.0f, 2.2f, -6.0f)));
+    cam->transform().lookAt(at + Vec3(0.0f, 1.0f, 0.0f));
+}
+
+// Everything that belongs to the level being played, hung on the bare scene.
+void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& levels) {
+    // Every start marker from its level's file.
+    std::vector<Terrain> terrains;
+    terrains.reserve(kLevels);
+    for (int n = 1; n <= kLevels; ++n) {
+        const LevelData& data = levels[n - 1];
+        terrains.push_back(Terrain::forLevel(data));
+        GameObject* marker = parts.startPositions->child(n - 1);
+        marker->transform().setPosition(startMarkerPosition(data, terrains.back()));
+        marker->transform().setEulerAngles(Vec3(0.0f, data.start.yaw, 0.0f));
+    }
+
+    const int lvl = Settings::getInt(kLevelNo, 0);
+    // An unknown level is mended and the scene reloaded by the level controller; nothing to build.
+    if (!isValidLevel(lvl)) return;
+    const LevelData& data = levels[lvl - 1];
+    const Terrain& terrain = terrains[lvl - 1];
+    parts.levelNo = lvl;
+    parts.rig = data.rig;
+
+    PhysicsWorld& physics = PhysicsWorld::of(w);
+    physics.setLayerCollision(kPlayerLayer, kPlayerShotLayer, false);
+    physics.setLayerCollision(kPlayerShotLayer, kPlayerShotLayer, false);
+    applyUnderwaterLook(data.mood, RenderSettings::current());
+
+    GameObject* marker = parts.startPositions->child(lvl - 1);
+    parts.player->transform().setPositionAndRotation(marker->transform().position(),
+                                                     marker->transform().rotation());
+
+    const int chosen = chooseVehicleEntry(VehicleSelection::vehicle_no);
+    buildForms(w, parts, chosen);
+    GameObject* focus = w.createObject("PlayerFocus");
+    auto* follow = focus->addComponent<FollowActiveForm>();
+    follow->forms = {Ref<GameObject>(parts.robot), Ref<GameObject>(parts.car)};
+    follow->offset = Vec3(0.0f, 1.0f, 0.0f);
+    auto* lamp = parts.player->child(0)->addComponent<FollowActiveForm>();
+    lamp->forms = follow->forms;
+    lamp->offset = Vec3(0.0f, 1.2f, 1.5f);
+
+    EnemyTargets targets;
+    targets.playerCar = parts.car;
+    targets.playerRobot = parts.robot;
+    for (GameObject* car : parts.cars) targets.carBitePoints.push_back(car->child(kCarBitePoint));
+    targets.carAimPoint = parts.car->child(kCarBitePoint);
+    targets.robotBitePoint = parts.robot->child(kRobotBitePoint);
+    targets.chaseTarget = focus;
+    const EnemyTemplates templates = createEnemyTemplates(w);
+    LevelBuild built =
+        buildLevelContent(w, data, terrain, templates, targets, parts.levelObjects->child(lvl - 1));
+    parts.enemies = built.enemies;
+
+    buildDriveControls(w, parts);
+    buildMinimap(w, parts, built.enemyObjects);
+    buildPlayerRig(w, parts, buildWeaponTemplates(w));
+}
+
+}  // namespace
+
+GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
+    buildError().clear();
+    std::optional<std::vector<LevelData>> levels;
+    if (layout.levels) {
+        std::string error;
+        levels = loadAllLevels(&error, layout.levelDataDir);
+        // A broken level is never played: nothing of the scene is built.
+        if (!levels) {
+            buildError() = error;
+            Application::quit();
+            return {};
+        }
+    }
+    World::BuildScope scope(w);
+    Joystick::setMover(moveThroughBody);
+    GamePlayParts parts = buildBase(w, layout);
+    buildHud(w, parts);
+    if (levels) buildLevel(w, parts, *levels);
+    buildCamera(w, parts);
+    connect(parts);
+    if (parts.robot) rigCamera(parts);
     return parts;
 }
 
@@ -286,6 +598,67 @@ void buildGamePlayScene(World& world) {
 
 void registerGamePlayScene(World& world) {
     world.registerScene(kGamePlaySceneName, buildGamePlayScene);
+}
+
+void registerGamePlayScene(World& world, const GamePlayLayout& layout) {
+    world.registerScene(kGamePlaySceneName, [layout](World& w) { buildGamePlayParts(w, layout); });
+}
+
+const std::string& gamePlayBuildError() {
+    return buildError();
+}
+
+void clearGamePlayBuildError() {
+    buildError().clear();
+}
+
+// ---------------------------------------------------------------- behaviours of the player's rig
+
+void moveThroughBody(GameObject& target, Vec3 worldVelocity, float dt) {
+    Rigidbody* body = target.getComponent<Rigidbody>();
+    if (!body || body->isKinematic() || !body->inSimulation()) {
+        target.transform().setPosition(target.transform().position() + worldVelocity * dt);
+        return;
+    }
+    const float speed = glm::length(worldVelocity);
+    // A stick at rest leaves the glide to the water's drag.
+    if (speed < 1e-4f) return;
+    const Vec3 along = worldVelocity / speed;
+    const Vec3 v = body->velocity();
+    body->setVelocity(v - along * glm::dot(v, along) + worldVelocity);
+}
+
+GameObject* FollowActiveForm::activeForm() const {
+    for (const auto& f : forms)
+        if (f && f->activeInHierarchy()) return f.get();
+    return nullptr;
+}
+
+void FollowActiveForm::follow() {
+    GameObject* form = activeForm();
+    if (!form) return;
+    const Transform& t = form->transform();
+    transform().setPositionAndRotation(t.transformPoint(offset), t.rotation());
+}
+
+void UnderwaterWeight::onPhysicsStep() {
+    if (Rigidbody* body = gameObject().getComponent<Rigidbody>())
+        body->addForce(Vec3(0.0f, -sinkAcceleration, 0.0f), ForceMode::Acceleration);
+}
+
+void JoystickToActiveForm::onUpdate() {
+    GameObject* driven = joystick1 ? joystick1->vertical.target.get() : nullptr;
+    if (driven && driven->activeInHierarchy()) return;
+    for (const auto& f : forms) {
+        GameObject* form = f.get();
+        if (!form || !form->activeInHierarchy()) continue;
+        if (joystick1) {
+            joystick1->setHorizontalTarget(form);
+            joystick1->setVerticalTarget(form);
+        }
+        if (joystick2) joystick2->setVerticalTarget(form);
+        return;
+    }
 }
 
 }  // namespace ts

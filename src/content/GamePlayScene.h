@@ -1,33 +1,55 @@
 #pragma once
-// The gameplay scene "Game_Play": the level controller and timer, the main camera, the player's
-// vehicle with its light, the ten level groups and start markers, and the HUD canvas with its
-// control sets, level pictures and end-of-level panels, every button bound by operation name.
+// The gameplay scene "Game_Play": the level controller and timer, the player's vehicle (five car
+// forms, the robot and the transformation model) with its light, the ten level groups and start
+// markers, the HUD canvas with its control sets, minimap and end-of-level panels (every button
+// bound by operation name and known to the key bindings by its control name), and the main
+// camera. Only the level being played is built in full from its level file; the other groups stay
+// empty. Which camera rig drives the vehicle follows the level file.
 //
-// Paths scenarios use (children of Panels by index: 0 pause, 1 fail, 2 win, 3 time over, 4 spare,
-// 5 crash):
-//   GameController, MainCamera, PlayerVan/Light, Levels/LevelN, StartPositions/StartN
+// Paths (children of Panels by index: 0 pause, 1 fail, 2 win, 3 time over, 4 spare, 5 crash):
+//   GameController, MainCamera, PlayerShark, PlayerFocus
+//   PlayerVan/Light, PlayerVan/Car0..Car4 (vehicle numbers), PlayerVan/Robot,
+//   PlayerVan/Transformation; each form carries HurdleDetection and a "HazardSense" trigger
+//   PlayerRig (transformation controller, PlyerBulletController, BulletController, minimap)
+//   Levels/LevelN (N = 1..10), Levels/LevelN/Scenery, Levels/LevelN/Enemies/<kind><i>
+//   StartPositions/StartN
 //   HUD/GamePlayUIController, HUD/CashText, HUD/InsText, HUD/LevelImages/LevelN
-//   HUD/GameControls/{Pause,Light,CameraView,RemainingEnemies,TimerText}
-//   HUD/RoboControls, HUD/CarControls, HUD/SharkControls/Reset
+//   HUD/GameControls/{Pause,Light,CameraView,RemainingEnemies,TimerText,HealthBar/Fill,Minimap}
+//   HUD/GameControls/DriveControls/{TouchArea,Joystick1,Joystick2}
+//   HUD/RoboControls/{FireButton,GunButton,Transform,Refresh}
+//   HUD/CarControls/{FireButton,Transform,Refresh}
+//   HUD/SharkControls/Reset
 //   HUD/Panels/PausePanel/{Resume,Restart,MainMenu}
 //   HUD/Panels/FailPanel/{FailText,Restart,MainMenu}
 //   HUD/Panels/WinPanel/{PointsText,TimeText,Stars,NextLevel,Restart,MainMenu}
 //   HUD/Panels/TimeOverPanel/{Restart,MainMenu}, HUD/Panels/CrashPanel/{Restart,MainMenu}
 #include <array>
+#include <string>
+#include <vector>
 
+#include "content/LevelData.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Types.h"
 
 namespace ts {
 
-class GameObject;
 class GamePlayController;
 class GamePlayUIController;
+class Image;
+class Joystick;
+class DragArea;
 class TimeController;
 class World;
 
 inline constexpr const char* kGamePlaySceneName = "Game_Play";
 
-// Where each level starts the player; entry n - 1 belongs to level n.
+// The player's forms and their shots keep to layers of their own, so a shot never meets the
+// form that fired it.
+inline constexpr int kPlayerLayer = 8;
+inline constexpr int kPlayerShotLayer = 11;
+
+// Where each level starts the player when its level file cannot say; entry n - 1 is level n.
 struct LevelStart {
     Vec3 position{0.0f};
     float yaw = 0.0f;  // degrees
@@ -45,15 +67,19 @@ struct GamePlayLayout {
                                        {{120.0f, 0.0f, 40.0f}, 240.0f},
                                        {{160.0f, 0.0f, 40.0f}, 270.0f}}};
     std::array<int, 10> timeLimits{580, 180, 160, 370, 350, 330, 480, 470, 460, 510};
+    // false: the bare scene (controller, timer, HUD, camera, an empty vehicle object) without
+    // level files, models or enemies.
+    bool levels = true;
+    std::string levelDataDir;  // empty: the game's own data folder
 };
 
-// What the builder made, so a richer scene can hang models, enemies and physics on it.
+// What the builder made.
 struct GamePlayParts {
     GameObject* controller = nullptr;
     GamePlayController* level = nullptr;
     TimeController* timer = nullptr;
     GameObject* camera = nullptr;
-    GameObject* player = nullptr;
+    GameObject* player = nullptr;  // "PlayerVan": what the level controller puts on the start marker
     GameObject* shark = nullptr;
     GameObject* levelObjects = nullptr;  // child n - 1: level n's group
     GameObject* startPositions = nullptr;
@@ -65,12 +91,74 @@ struct GamePlayParts {
     GameObject* carControls = nullptr;
     GameObject* sharkControls = nullptr;
     GameObject* panels = nullptr;
+
+    // With the level built:
+    int levelNo = 0;  // the level built in full; 0 when none is
+    VehicleRig rig = VehicleRig::Follow;
+    std::array<GameObject*, 5> cars{};
+    GameObject* car = nullptr;  // the form of the chosen vehicle
+    GameObject* robot = nullptr;
+    GameObject* transformation = nullptr;
+    GameObject* playerRig = nullptr;
+    GameObject* driveControls = nullptr;
+    Joystick* joystick1 = nullptr;
+    Joystick* joystick2 = nullptr;
+    DragArea* touchArea = nullptr;
+    Image* healthBar = nullptr;
+    GameObject* minimap = nullptr;
+    GameObject* enemies = nullptr;  // the built level's enemies
 };
 
-// Builds the scene's pieces into the world's current scene; run it inside a World::BuildScope to
-// add more before anything comes to life.
+// Builds the scene into the world's current scene; run it inside a World::BuildScope to add more
+// before anything comes to life. A level file with a fault stops the build with nothing built: its
+// message is then in gamePlayBuildError() and the application is asked to quit.
 GamePlayParts buildGamePlayParts(World& world, const GamePlayLayout& layout = {});
 void buildGamePlayScene(World& world);
 void registerGamePlayScene(World& world);
+void registerGamePlayScene(World& world, const GamePlayLayout& layout);
+
+// Why the last build of the scene stopped; empty when it did not.
+const std::string& gamePlayBuildError();
+void clearGamePlayBuildError();
+
+// How the on-screen sticks move a form: through its rigid body's velocity, so walls and rocks stop
+// it; objects without a dynamic body are moved directly.
+void moveThroughBody(GameObject& target, Vec3 worldVelocity, float dt);
+
+// Keeps its object on the first of `forms` that is in play (the light, the chaser's prey).
+class FollowActiveForm : public Behaviour {
+    TS_COMPONENT(FollowActiveForm)
+public:
+    std::vector<Ref<GameObject>> forms;
+    Vec3 offset{0.0f};  // in the form's own axes
+
+    void onEnable() override { follow(); }
+    void onLateUpdate() override { follow(); }
+    GameObject* activeForm() const;
+
+private:
+    void follow();
+};
+
+// Underwater weight: a dynamic form without gravity sinks slowly instead of falling.
+class UnderwaterWeight : public Behaviour {
+    TS_COMPONENT(UnderwaterWeight)
+public:
+    float sinkAcceleration = 3.0f;  // units per second squared
+
+    void onPhysicsStep() override;
+};
+
+// Points both sticks at the form in play whenever the one they drive leaves play (the car
+// transformation does not retarget them itself).
+class JoystickToActiveForm : public Behaviour {
+    TS_COMPONENT(JoystickToActiveForm)
+public:
+    Ref<Joystick> joystick1;
+    Ref<Joystick> joystick2;
+    std::vector<Ref<GameObject>> forms;
+
+    void onUpdate() override;
+};
 
 }  // namespace ts

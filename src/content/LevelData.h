@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "progress/ProgressKeys.h"  // kLevelCount, kVehicleCount
 
 namespace ts {
-
-inline constexpr int kLevelCount = 10;
 
 // Kills that win level n (1..10); 0 outside that range.
 int levelQuota(int level);

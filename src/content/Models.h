@@ -9,6 +9,7 @@
 
 #include "content/LevelData.h"
 #include "platform/core/Types.h"
+#include "progress/ProgressKeys.h"  // kLevelCount, kVehicleCount
 
 namespace ts {
 
@@ -19,8 +20,6 @@ class World;
 struct RenderSettings;
 
 // ---------------------------------------------------------------- player vehicle
-
-inline constexpr int kVehicleCount = 5;
 
 // Children of a car, by index. The root carries the body mesh and a BoxCollider; its origin is on
 // the ground between the wheels and it faces +Z. Each wheel turns about its own X axis and carries

@@ -41,11 +41,16 @@ protected:
         Input::reset();
     }
 
-    // The stock scene; a test may register its own "Game_Play" first.
+    // The bare scene (no level content, no camera introduction); a test may register its own
+    // "Game_Play" first.
     void startLevel(int levelNo, int levelOpen) {
         Settings::setInt(kLevelNo, levelNo);
         Settings::setInt(kLevelOpen, levelOpen);
-        if (!w.hasScene(kGamePlaySceneName)) registerGamePlayScene(w);
+        if (!w.hasScene(kGamePlaySceneName)) {
+            GamePlayLayout bare;
+            bare.levels = false;
+            registerGamePlayScene(w, bare);
+        }
         w.loadScene(kGamePlaySceneName);
         frame();
     }

@@ -26,6 +26,7 @@
 #include "platform/audio/ProceduralClips.h"
 #include "platform/core/World.h"
 #include "platform/joystick/Joystick.h"
+#include "platform/log/Log.h"
 #include "platform/maths/Maths.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapController.h"
@@ -577,6 +578,7 @@ GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
         // A broken level is never played: nothing of the scene is built.
         if (!levels) {
             buildError() = error;
+            Log::error(error);
             Application::quit();
             return {};
         }

@@ -111,7 +111,8 @@ struct GamePlayParts {
 
 // Builds the scene into the world's current scene; run it inside a World::BuildScope to add more
 // before anything comes to life. A level file with a fault stops the build with nothing built: its
-// message is then in gamePlayBuildError() and the application is asked to quit.
+// message goes to the error log and stays in gamePlayBuildError(), and the application is asked to
+// quit.
 GamePlayParts buildGamePlayParts(World& world, const GamePlayLayout& layout = {});
 void buildGamePlayScene(World& world);
 void registerGamePlayScene(World& world);

@@ -1,8 +1,10 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 
+#include "app/Autoplay.h"
 #include "app/DeviceAppPlatform.h"
 #include "app/GameLoop.h"
 #include "app/HeadlessPlatform.h"
@@ -13,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/maths/Random.h"
 #include "platform/settings/Settings.h"
+#include "progress/ProgressKeys.h"
 
 namespace ts {
 
@@ -43,6 +46,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     World world;
     registerScenes(world);
     std::string start = o.startScene.empty() ? defaultStartScene(world) : o.startScene;
+    if (o.autoplay) start = "Game_Play";
     if (!world.hasScene(start)) {
         std::string names;
         for (const auto& n : world.sceneNames()) names += (names.empty() ? "" : ", ") + n;
@@ -92,8 +96,24 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     }
 
+    if (o.level) Settings::setInt(kLevelNo, *o.level);
+
+    std::optional<Autoplay> autoplay;
+    if (o.autoplay) {
+        autoplay.emplace(*o.level);
+        // In the window the end-of-level panel stays up a moment before the run ends.
+        if (!o.headless) autoplay->setLingerSeconds(3.0);
+        world.addSystem(&*autoplay);
+    }
+
     world.loadScene(start);
     int rc = runGameLoop(world, *platform);
+    if (autoplay) {
+        world.removeSystem(&*autoplay);
+        autoplay->stop("the run ended before the level did");
+        out << autoplay->report().line() << "\n";
+        if (rc == 0) rc = autoplay->exitCode();
+    }
     Settings::close();
     return rc;
 }

@@ -7,9 +7,9 @@ namespace ts {
 namespace {
 
 bool takesValue(const std::string& flag) {
-    static const char* const kValued[] = {"--scenario", "--seed",       "--dt",
-                                          "--data-dir", "--platform",   "--start-scene",
-                                          "--log",      "--screenshot", "--frames"};
+    static const char* const kValued[] = {"--scenario", "--seed",        "--dt",  "--data-dir",
+                                          "--platform", "--start-scene", "--log", "--screenshot",
+                                          "--frames",   "--level"};
     for (const char* f : kValued)
         if (flag == f) return true;
     return false;
@@ -99,6 +99,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (value.empty() || ec != std::errc() || p != value.data() + value.size() || n < 1)
                 return bad("--frames needs a whole number of frames, 1 or more, got '" + value + "'");
             o.frames = n;
+        } else if (flag == "--level") {
+            int n = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size() || n < 1 || n > 10)
+                return bad("--level needs a level number from 1 to 10, got '" + value + "'");
+            o.level = n;
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
         } else if (flag.starts_with("-")) {
             return bad("unknown option '" + flag + "'; see tideshift --help for the options");
         } else {
@@ -107,8 +115,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.help || o.version) return r;
     if (!o.scenario.empty() && !o.headless) return bad("--scenario runs without a window; add --headless");
-    if (o.headless && o.scenario.empty() && !o.frames)
-        return bad("--headless needs something to run: --scenario FILE or --frames N");
+    if (o.autoplay && !o.level) return bad("--autoplay needs the level to play: add --level N (1 to 10)");
+    if (o.autoplay && !o.scenario.empty())
+        return bad("--autoplay plays by itself; drop --scenario or --autoplay");
+    if (o.autoplay && !o.startScene.empty() && o.startScene != "Game_Play")
+        return bad("--autoplay plays the Game_Play scene; drop --start-scene");
+    if (o.headless && o.scenario.empty() && !o.frames && !o.autoplay)
+        return bad("--headless needs something to run: --autoplay, --scenario FILE or --frames N");
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs the window; drop --headless");
     if (!o.screenshot.empty() && !o.frames)
         return bad("--screenshot needs --frames N: the frame to capture after");
@@ -132,6 +145,10 @@ Tideshift, an underwater action game. Without options it opens the game window.
   --platform android|desktop
                            the platform the game believes it runs on (default desktop)
   --start-scene NAME       the first scene (default Game_Play, else Test_Scene)
+  --level N                play level N (1 to 10): stored as the current level before the start
+  --autoplay               with --level N: the autopilot plays the level through the on-screen
+                           controls, prints how it ended and exits 0 (won) or 1 (lost); with
+                           --headless as fast as it goes, else in the window at real speed
   --log info|error         print every log line, or errors only (the default)
   --screenshot FILE.png    with --frames N: save the window's last frame
   --version                print the version

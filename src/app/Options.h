@@ -20,6 +20,8 @@ struct Options {
     bool logInfo = false;
     std::string screenshot;           // PNG written after the last frame (windowed)
     std::optional<long long> frames;  // stop after this many frames
+    std::optional<int> level;         // play this level (1..10): written to "LevelNo" before the start
+    bool autoplay = false;            // the autopilot plays --level; exit 0 when it wins
     bool help = false;
     bool version = false;
 };

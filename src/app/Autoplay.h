@@ -1,0 +1,130 @@
+#pragma once
+// The autopilot behind --autoplay: plays one level of "Game_Play" through the controls a player
+// has (the joysticks' axes, the "horizontalTouch" axis, the fire and transform buttons, pressed
+// only when a finger could press them) and reports how the level ended. It reads the scene to
+// decide (where the player's form and the enemies are, which panel is up) but never moves an
+// object or calls a script itself.
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Types.h"
+#include "platform/core/World.h"
+
+namespace ts {
+
+class Button;
+class GamePlayController;
+class Joystick;
+class PlyerBulletController;
+class RobotTransformation;
+class TimeController;
+
+enum class AutoplayOutcome { Playing, Won, Failed, Crashed, TimeOver, Unfinished };
+
+struct AutoplayReport {
+    int level = 0;
+    AutoplayOutcome outcome = AutoplayOutcome::Playing;
+    std::string reason;  // the fail panel's first line, or why the run stopped
+    int kills = 0;
+    int quota = 0;
+    double seconds = 0.0;  // game time the level ran
+    int health = 0;
+    long long shots = 0;  // fire-button presses
+
+    // "autoplay level 3: won kills=3/3 time=74.2s health=88"
+    std::string line() const;
+    bool won() const { return outcome == AutoplayOutcome::Won; }
+};
+
+class Autoplay : public FrameSystem {
+public:
+    // Fire presses at most this often; the car's muzzle has no cooldown of its own.
+    static constexpr double kFireInterval = 0.25;
+    // A projectile flies 20 u/s for 3 s; shots beyond this rarely arrive.
+    static constexpr float kFireRange = 45.0f;
+
+    explicit Autoplay(int level);
+    ~Autoplay() override;
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Real seconds the end-of-level panel stays up before the run quits (0: at once).
+    void setLingerSeconds(double s) { lingerSeconds_ = s; }
+    // Keep pressing fire whenever the button can be pressed, aligned or not (for load tests).
+    void setFireAtWill(bool on) { fireAtWill_ = on; }
+
+    void beforeUpdate(World& w) override;
+    void afterLateUpdate(World& w) override;
+    void sceneUnloaded(World& w) override;
+
+    bool finished() const { return report_.outcome != AutoplayOutcome::Playing; }
+    // The run ended before the level did (frame limit, closed window).
+    void stop(const std::string& why);
+    const AutoplayReport& report() const { return report_; }
+    int exitCode() const { return report_.won() ? 0 : 1; }
+
+private:
+    struct Enemy {
+        Ref<GameObject> object;
+        Ref<Behaviour> script;
+        const bool* isDead = nullptr;  // the script's own flag, valid while `script` is
+        Vec3 lastPosition{0.0f};
+        Vec3 velocity{0.0f};
+        bool seen = false;
+        bool walks = false;  // a robot on the seabed, below the robot form's chest gun
+    };
+    struct Look {
+        float distance = 0.0f;  // to the nearest wall or water, else the length looked
+        bool water = false;
+    };
+
+    void findScene(World& w);
+    void findControls(World& w);
+    void findEnemies(World& w);
+    GameObject* activeForm() const;
+    Enemy* pickTarget(Vec3 from);
+    Vec3 aimPoint(const Enemy& e) const;
+    GameObject* muzzle(GameObject* form) const;
+    void drive(World& w, GameObject& form);
+    Look look(GameObject& form, Vec3 origin, Vec3 dir, float length) const;
+    float groundBelow(GameObject& form, Vec3 pos) const;
+    void fire(World& w);
+    void releaseControls();
+    bool isRobot(GameObject* form) const;
+    void updateReport(World& w);
+    void finish(AutoplayOutcome outcome, std::string reason);
+
+    int level_;
+    AutoplayReport report_;
+    double lingerSeconds_ = 0.0;
+    double finishedAt_ = -1.0;  // real time
+    bool fireAtWill_ = false;
+    bool wantCar_ = false;
+    double nextTransformAt_ = 0.0;
+
+    Ref<GamePlayController> controller_;
+    Ref<TimeController> timer_;
+    Ref<RobotTransformation> driver_;
+    Ref<PlyerBulletController> guns_;
+    std::vector<Ref<GameObject>> forms_;  // car and robot forms of the player's vehicle
+    std::vector<Ref<Button>> fireButtons_;
+    std::vector<Ref<Button>> transformButtons_;
+    std::vector<Ref<Joystick>> sticks_;
+    std::vector<Enemy> enemies_;
+    Ref<GameObject> target_;
+    unsigned long long nextSearchFrame_ = 0;
+    double nextEnemySearchAt_ = 0.0;
+    double nextFireAt_ = 0.0;
+    double frozenSince_ = -1.0;
+    double levelStartedAt_ = -1.0;  // game time when controls first showed
+
+    // Unsticking: where the form was when we last made progress, and a reverse manoeuvre.
+    Vec3 progressPoint_{0.0f};
+    double progressAt_ = 0.0;
+    double reverseUntil_ = -1.0;
+    double detourUntil_ = -1.0;
+    float reverseTurn_ = 1.0f;
+};
+
+}  // namespace ts

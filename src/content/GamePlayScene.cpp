@@ -659,6 +659,9 @@ void JoystickToActiveForm::onUpdate() {
             joystick1->setVerticalTarget(form);
         }
         if (joystick2) joystick2->setVerticalTarget(form);
+        // The car transformation leaves the HUD's record of the form alone; keep it true so a
+        // resume shows the controls of the form in play.
+        GamePlayUIController::check = form == forms.front().get() ? 1 : 2;
         return;
     }
 }

@@ -151,7 +151,8 @@ public:
 };
 
 // Points both sticks at the form in play whenever the one they drive leaves play (the car
-// transformation does not retarget them itself).
+// transformation does not retarget them itself), and records that form for the HUD: the first
+// of `forms` is the robot.
 class JoystickToActiveForm : public Behaviour {
     TS_COMPONENT(JoystickToActiveForm)
 public:

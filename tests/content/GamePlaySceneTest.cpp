@@ -33,6 +33,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Ui.h"
 #include "progress/SharedValues.h"
+#include "vehicle/CarTransformation.h"
 #include "vehicle/HurdleDetection.h"
 #include "vehicle/RobotTransformation.h"
 
@@ -310,6 +311,25 @@ TEST(GamePlaySceneTest, DrivingIntoAWaterPitDrownsThePlayer) {
     EXPECT_EQ(s.at("HUD/Panels/FailPanel/FailText")->getComponent<Text>()->text,
               HurdleDetection::kDrownMessage);
     EXPECT_EQ(s.w.timeScale(), 0.0f);
+}
+
+// On a level with the car transformation rig, the HUD's record of the form follows the form in
+// play, so resuming shows the car's controls once the player drives the car.
+TEST(GamePlaySceneTest, ResumingInTheCarShowsTheCarControlsOnTheVehicleRig) {
+    GamePlayScene s(2);
+    s.seconds(kPastIntroduction);
+    auto* car = s.at("PlayerRig")->getComponent<CarTransformation>();
+    ASSERT_NE(car, nullptr);
+    car->OnCarClick();
+    s.seconds(8.0);
+    EXPECT_EQ(GamePlayUIController::check, 2);
+    auto* hud = s.at("HUD/GamePlayUIController")->getComponent<GamePlayUIController>();
+    hud->OnButtonPause();
+    s.seconds(0.1);
+    hud->OnButtonResumeLevel();
+    s.seconds(1.0);
+    EXPECT_TRUE(s.active("HUD/CarControls"));
+    EXPECT_FALSE(s.active("HUD/RoboControls"));
 }
 
 GameObject* firstRock(GamePlayScene& s) {

@@ -194,7 +194,8 @@ Autoplay::Enemy* Autoplay::pickTarget(Vec3 from) {
     for (Enemy& e : enemies_) {
         GameObject* o = e.object.get();
         if (!o || !e.script || *e.isDead || !o->activeInHierarchy()) continue;
-        float d = glm::length(o->transform().position() - from);
+        // Where it is this frame: drive() has just read it (world positions walk the parents).
+        float d = glm::length(e.lastPosition - from);
         // Stay on the current target unless another is clearly nearer, so the aim does not dither.
         if (o == target_.get()) d *= 0.7f;
         if (!best || d < bestDist) {
@@ -273,7 +274,7 @@ void Autoplay::drive(World& w, GameObject& form) {
 
     // Enemy motion from frame to frame, for leading the shots.
     for (Enemy& e : enemies_) {
-        if (!e.object) continue;
+        if (!e.object || !e.script || *e.isDead) continue;
         const Vec3 p = e.object->transform().position();
         if (e.seen) e.velocity = glm::mix(e.velocity, (p - e.lastPosition) / dt, 0.2f);
         e.lastPosition = p;
@@ -444,7 +445,7 @@ void Autoplay::fire(World& w) {
             ++report_.shots;
         }
     }
-    if (pressed) nextFireAt_ = w.gameTime() + kFireInterval;
+    if (pressed) nextFireAt_ = w.gameTime() + fireInterval_;
 }
 
 void Autoplay::releaseControls() {

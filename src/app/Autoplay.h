@@ -53,6 +53,7 @@ public:
     void setLingerSeconds(double s) { lingerSeconds_ = s; }
     // Keep pressing fire whenever the button can be pressed, aligned or not (for load tests).
     void setFireAtWill(bool on) { fireAtWill_ = on; }
+    void setFireInterval(double seconds) { fireInterval_ = seconds; }
 
     void beforeUpdate(World& w) override;
     void afterLateUpdate(World& w) override;
@@ -100,6 +101,7 @@ private:
     double lingerSeconds_ = 0.0;
     double finishedAt_ = -1.0;  // real time
     bool fireAtWill_ = false;
+    double fireInterval_ = kFireInterval;
     bool wantCar_ = false;
     double nextTransformAt_ = 0.0;
 

@@ -151,6 +151,8 @@ void Autoplay::findControls(World& w) {
     });
 }
 
+// The enemies that count toward the quota. The chasing shark has none of these scripts and is
+// never hunted; a shot that meets it on the way to a target still hits it.
 void Autoplay::findEnemies(World& w) {
     std::vector<Enemy> found;
     auto add = [&](GameObject& o, Behaviour* script, const bool* dead, bool walks) {
@@ -524,6 +526,7 @@ void Autoplay::sceneUnloaded(World&) {
     sticks_.clear();
     enemies_.clear();
     nextTransformAt_ = 0.0;
+    wantCar_ = false;
     target_ = nullptr;
     nextSearchFrame_ = 0;
     nextEnemySearchAt_ = 0.0;

@@ -9,6 +9,7 @@
 #include "app/GameLoop.h"
 #include "app/HeadlessPlatform.h"
 #include "app/Scenario.h"
+#include "content/GamePlayScene.h"
 #include "content/Scenes.h"
 #include "platform/application/Application.h"
 #include "platform/core/World.h"
@@ -108,6 +109,8 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
 
     world.loadScene(start);
     int rc = runGameLoop(world, *platform);
+    // A level file that could not be read has already said why; the run did not play.
+    if (!gamePlayBuildError().empty() && rc == 0) rc = 2;
     if (autoplay) {
         world.removeSystem(&*autoplay);
         autoplay->stop("the run ended before the level did");

@@ -5,6 +5,7 @@
 #include "content/Terrain.h"
 #include "platform/core/World.h"
 #include "platform/pathmover/PathMover.h"
+#include "platform/physics/Collider.h"
 
 namespace ts {
 
@@ -33,6 +34,18 @@ Vec3 startMarkerPosition(const LevelData& level, const Terrain& terrain) {
     return terrain.onGround(level.start.position) + Vec3(0.0f, kStartLift, 0.0f);
 }
 
+namespace {
+// How far a walker's collider reaches below its origin, so it can stand on the ground rather than
+// in it (the level files give ground positions).
+float feetBelowOrigin(const GameObject* enemyTemplate) {
+    if (!enemyTemplate) return 0.0f;
+    const auto* capsule = enemyTemplate->getComponent<CapsuleCollider>();
+    if (!capsule) return 0.0f;
+    const float lowest = capsule->center.y - capsule->height * 0.5f;
+    return lowest < 0.0f ? -lowest : 0.0f;
+}
+}  // namespace
+
 LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain& terrain,
                              const EnemyTemplates& templates, const EnemyTargets& targets,
                              GameObject* group) {
@@ -41,11 +54,13 @@ LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain
     out.scenery = buildLevelScenery(world, level, terrain, group).root;
     out.enemies = world.createObject(kLevelEnemiesName, group);
     for (const LevelEnemy& e : level.enemies) {
+        const EnemyKind kind = enemyKindOf(e.kind);
+        const Vec3 lift(0.0f, kind == EnemyKind::Robot ? feetBelowOrigin(templates.of(kind)) : 0.0f, 0.0f);
         std::vector<Vec3> path;
         path.reserve(e.path.size());
-        for (const Vec3& p : e.path) path.push_back(terrain.onGround(p));
-        GameObject* enemy = placeEnemy(world, templates, enemyKindOf(e.kind), terrain.onGround(e.position),
-                                       path, targets, out.enemies);
+        for (const Vec3& p : e.path) path.push_back(terrain.onGround(p) + lift);
+        GameObject* enemy = placeEnemy(world, templates, kind, terrain.onGround(e.position) + lift, path,
+                                       targets, out.enemies);
         if (!enemy) continue;
         enemy->setName(std::string(enemyKindName(e.kind)) + std::to_string(out.enemyObjects.size() + 1));
         if (!e.tag.empty()) enemy->setTag(e.tag);

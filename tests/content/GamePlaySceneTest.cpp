@@ -30,6 +30,8 @@
 #include "platform/joystick/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/maths/Maths.h"
+#include "platform/pathmover/PathMover.h"
+#include "platform/physics/Collider.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Ui.h"
 #include "progress/SharedValues.h"
@@ -311,6 +313,62 @@ TEST(GamePlaySceneTest, DrivingIntoAWaterPitDrownsThePlayer) {
     EXPECT_EQ(s.at("HUD/Panels/FailPanel/FailText")->getComponent<Text>()->text,
               HurdleDetection::kDrownMessage);
     EXPECT_EQ(s.w.timeScale(), 0.0f);
+}
+
+// Enemy robots walk on the seabed: their body starts at the ground, not a unit inside it, where
+// the player's shots would pass over their heads.
+TEST(GamePlaySceneTest, EnemyRobotsStandOnTheSeabed) {
+    for (int levelNo : {3, 6, 10}) {
+        GamePlayScene s(levelNo);
+        std::string error;
+        const auto level = loadLevel(levelNo, &error);
+        ASSERT_TRUE(level) << error;
+        const Terrain terrain = Terrain::forLevel(*level);
+        GameObject* enemies = s.at("Levels/Level" + std::to_string(levelNo) + "/Enemies");
+        ASSERT_NE(enemies, nullptr);
+        int robots = 0;
+        for (std::size_t i = 0; i < enemies->childCount(); ++i) {
+            GameObject* e = enemies->child(i);
+            if (!e->compareTag("RoboticEnemyShark")) continue;
+            ++robots;
+            const auto* capsule = e->getComponent<CapsuleCollider>();
+            ASSERT_NE(capsule, nullptr);
+            const Vec3 p = e->transform().position();
+            const float feet = p.y + capsule->center.y - capsule->height * 0.5f;
+            EXPECT_NEAR(feet, terrain.terrainHeight(p.x, p.z), 0.3f) << "level " << levelNo << " " << e->name();
+        }
+        EXPECT_GT(robots, 0) << "level " << levelNo;
+    }
+}
+
+// The robot's gun must meet an enemy robot standing on the same ground: a chest muzzle above
+// the enemy's head would leave it unhittable.
+TEST(GamePlaySceneTest, TheRobotsGunHitsAnEnemyRobotStandingOnTheSameGround) {
+    GamePlayScene s(3);
+    s.seconds(kPastIntroduction);
+    GameObject* enemies = s.at("Levels/Level3/Enemies");
+    ASSERT_NE(enemies, nullptr);
+    GameObject* enemy = nullptr;
+    for (std::size_t i = 0; i < enemies->childCount() && !enemy; ++i)
+        if (enemies->child(i)->compareTag("RoboticEnemyShark")) enemy = enemies->child(i);
+    ASSERT_NE(enemy, nullptr);
+    Image* bar = nullptr;
+    for (std::size_t i = 0; i < enemy->childCount() && !bar; ++i)
+        if (enemy->child(i)->name() == "HealthBar") bar = enemy->child(i)->getComponentInChildren<Image>();
+    ASSERT_NE(bar, nullptr);
+    auto* capsule = enemy->getComponent<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    if (auto* path = enemy->getComponent<PathMover>()) path->stop();
+
+    // Feet to feet: the enemy's lowest point at the robot's base, six units ahead of it.
+    GameObject* robot = s.at("PlayerVan/Robot");
+    Transform& r = robot->transform();
+    const float feet = capsule->center.y - capsule->height * 0.5f;
+    enemy->transform().setPosition(r.position() + r.forward() * 6.0f - Vec3(0.0f, feet, 0.0f));
+    s.seconds(0.1);
+    const float before = bar->fillAmount();
+    ASSERT_TRUE(s.at("HUD/RoboControls/GunButton")->getComponent<Button>()->click());
+    EXPECT_TRUE(s.runUntil(1.5, [&] { return bar->fillAmount() < before; }));
 }
 
 // On a level with the car transformation rig, the HUD's record of the form follows the form in

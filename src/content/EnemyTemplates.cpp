@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/HealthBarView.h"
 #include "content/ProceduralAnimatorController.h"
 #include "enemies/EnemyProjectile.h"
 #include "enemies/EnemyRobotScript.h"
@@ -73,6 +74,7 @@ Image* addHealthBar(World& w, GameObject* enemy, float height) {
     image->fillMethod = FillMethod::Horizontal;
     image->setFillAmount(1.0f);
     image->raycastTarget = false;
+    HealthBarView::attach(w, bar, image);
     return image;
 }
 

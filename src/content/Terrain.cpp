@@ -51,9 +51,9 @@ Vec2 along(float yawDegrees) {
 
 }  // namespace
 
-Terrain::Terrain(const LevelTerrain& spec, std::vector<FlatArea> flats)
-    : spec_(spec), flats_(std::move(flats)) {
-    float a = static_cast<float>(mix(spec_.seed * 2654435761U + 17U) & 0xffffU) / 65535.0f * kTwoPi;
+Terrain::Terrain(const LevelTerrain& shape, std::vector<FlatArea> flats)
+    : shape_(shape), flats_(std::move(flats)) {
+    float a = static_cast<float>(mix(shape_.seed * 2654435761U + 17U) & 0xffffU) / 65535.0f * kTwoPi;
     duneDirection_ = Vec2(std::cos(a), std::sin(a));
 }
 
@@ -88,7 +88,7 @@ Terrain Terrain::forLevel(const LevelData& level) {
 }
 
 float Terrain::noise(float x, float z, unsigned salt) const {
-    const std::uint32_t seed = spec_.seed * 0x27d4eb2dU + salt * 0x165667b1U;
+    const std::uint32_t seed = shape_.seed * 0x27d4eb2dU + salt * 0x165667b1U;
     const float fx = std::floor(x), fz = std::floor(z);
     const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
     const float dx = x - fx, dz = z - fz;
@@ -104,7 +104,7 @@ float Terrain::noise(float x, float z, unsigned salt) const {
 }
 
 float Terrain::natural(float x, float z) const {
-    const float amp = spec_.amplitude;
+    const float amp = shape_.amplitude;
     const float warp = 6.0f * noise(x * 0.012f, z * 0.012f, 1);
     // Dunes: long parallel crests across the current, bent by the warp.
     const float phase = (x * duneDirection_.x + z * duneDirection_.y) * (kTwoPi / 26.0f) + warp;
@@ -134,7 +134,7 @@ float Terrain::terrainHeight(float x, float z) const {
     const float half = halfSize();
     const float edge = std::max(std::fabs(x), std::fabs(z));
     const float rim = smoothstep(half - kRimWidth, half, edge);
-    return h + rim * (spec_.amplitude * 1.5f + 10.0f);
+    return h + rim * (shape_.amplitude * 1.5f + 10.0f);
 }
 
 Vec3 Terrain::onGround(Vec3 point) const {
@@ -143,8 +143,8 @@ Vec3 Terrain::onGround(Vec3 point) const {
 
 HeightGrid Terrain::heightGrid(float cellSize) const {
     HeightGrid g;
-    const int cells = std::max(1, static_cast<int>(std::lround(spec_.size / cellSize)));
-    g.cellSize = spec_.size / static_cast<float>(cells);
+    const int cells = std::max(1, static_cast<int>(std::lround(shape_.size / cellSize)));
+    g.cellSize = shape_.size / static_cast<float>(cells);
     g.columns = g.rows = cells + 1;
     g.origin = Vec3(-halfSize(), 0.0f, -halfSize());
     g.heights.reserve(static_cast<std::size_t>(g.columns) * g.rows);
@@ -155,12 +155,12 @@ HeightGrid Terrain::heightGrid(float cellSize) const {
 }
 
 Mesh Terrain::mesh(float cellSize) const {
-    const int cells = std::max(1, static_cast<int>(std::lround(spec_.size / cellSize)));
-    Mesh m = Mesh::heightField(cells, cells, Vec2(spec_.size),
+    const int cells = std::max(1, static_cast<int>(std::lround(shape_.size / cellSize)));
+    Mesh m = Mesh::heightField(cells, cells, Vec2(shape_.size),
                                [this](float x, float z) { return terrainHeight(x, z); });
     m.name = "seabed";
-    const float amp = std::max(spec_.amplitude, 0.5f);
-    const Vec3 sand = spec_.colour;
+    const float amp = std::max(shape_.amplitude, 0.5f);
+    const Vec3 sand = shape_.colour;
     for (Vertex& v : m.vertices) {
         // Troughs hold shadow and silt; crests catch the light.
         float t = std::clamp((v.position.y + 0.3f * amp) / (1.3f * amp), 0.0f, 1.0f);

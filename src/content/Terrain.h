@@ -37,13 +37,13 @@ public:
     static constexpr float kDefaultCell = 4.0f;
     static constexpr float kRimWidth = 24.0f;  // the rise that walls the level in
 
-    explicit Terrain(const LevelTerrain& spec, std::vector<FlatArea> flats = {});
+    explicit Terrain(const LevelTerrain& shape, std::vector<FlatArea> flats = {});
     // Flats at the start and under the level's roads, grass, diggers and cars; pits under water.
     static Terrain forLevel(const LevelData& level);
 
-    const LevelTerrain& spec() const { return spec_; }
+    const LevelTerrain& shape() const { return shape_; }
     const std::vector<FlatArea>& flats() const { return flats_; }
-    float halfSize() const { return spec_.size * 0.5f; }
+    float halfSize() const { return shape_.size * 0.5f; }
 
     // Seabed height at world (x, z); continuous everywhere, the rim height beyond the edges.
     float terrainHeight(float x, float z) const;
@@ -58,7 +58,7 @@ private:
     float natural(float x, float z) const;
     float noise(float x, float z, unsigned salt) const;
 
-    LevelTerrain spec_;
+    LevelTerrain shape_;
     std::vector<FlatArea> flats_;
     Vec2 duneDirection_{1.0f, 0.0f};
 };

@@ -377,11 +377,11 @@ Solid solidity(const GameObject& o) {
 TEST_P(SceneryModel, StandsOnTheSeabedWithItsTagAndColliders) {
     const SceneryCase& c = GetParam();
     World w;
-    LevelTerrain spec;
-    spec.seed = 3;
-    spec.size = 200.0f;
-    spec.amplitude = 5.0f;
-    const Terrain terrain(spec);
+    LevelTerrain shape;
+    shape.seed = 3;
+    shape.size = 200.0f;
+    shape.amplitude = 5.0f;
+    const Terrain terrain(shape);
     SceneryItem item;
     item.kind = c.kind;
     item.position = Vec3(12.0f, 0.0f, -20.0f);

@@ -10,7 +10,7 @@
 namespace ts {
 namespace {
 
-LevelTerrain spec(unsigned seed, float amplitude = 6.0f) {
+LevelTerrain terrainOf(unsigned seed, float amplitude = 6.0f) {
     LevelTerrain t;
     t.seed = seed;
     t.size = 300.0f;
@@ -19,7 +19,7 @@ LevelTerrain spec(unsigned seed, float amplitude = 6.0f) {
 }
 
 TEST(TerrainTest, TheSameSeedGivesTheSameSeabedAndAnotherSeedAnother) {
-    const Terrain a(spec(42)), b(spec(42)), c(spec(43));
+    const Terrain a(terrainOf(42)), b(terrainOf(42)), c(terrainOf(43));
     float differs = 0.0f, relief = 0.0f;
     for (float x = -120.0f; x <= 120.0f; x += 7.3f)
         for (float z = -120.0f; z <= 120.0f; z += 6.1f) {
@@ -48,7 +48,7 @@ float worstStep(const Terrain& t, Vec2 from, Vec2 to, float step) {
 // Halving the step halves the largest change wherever the height is continuous; a jump would
 // stay the same size. Checked on dunes, across the edge of a flat, through a pit and up the rim.
 TEST(TerrainTest, HeightIsContinuousEverywhereIncludingFlatEdgesAndTheRim) {
-    const Terrain t(spec(7, 10.0f), {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
+    const Terrain t(terrainOf(7, 10.0f), {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
                                      FlatArea{Vec2(60.0f, 60.0f), Vec2(60.0f, 60.0f), 8.0f, 4.0f, -3.0f}});
     struct Line {
         Vec2 from, to;
@@ -68,7 +68,7 @@ TEST(TerrainTest, HeightIsContinuousEverywhereIncludingFlatEdgesAndTheRim) {
 }
 
 TEST(TerrainTest, FlatsHoldTheirLevelAndTheRimWallsTheLevelIn) {
-    const Terrain t(spec(9, 8.0f), {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
+    const Terrain t(terrainOf(9, 8.0f), {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
                                     FlatArea{Vec2(60.0f, 60.0f), Vec2(60.0f, 60.0f), 8.0f, 4.0f, -3.0f}});
     for (float x = -30.0f; x <= 30.0f; x += 5.0f) {
         EXPECT_FLOAT_EQ(t.terrainHeight(x, 0.0f), 0.0f);
@@ -83,7 +83,7 @@ TEST(TerrainTest, FlatsHoldTheirLevelAndTheRimWallsTheLevelIn) {
 
 TEST(TerrainTest, ALevelIsFlatWhereThePlayerStartsAndUnderItsRoads) {
     LevelData level;
-    level.terrain = spec(11, 9.0f);
+    level.terrain = terrainOf(11, 9.0f);
     level.start.position = Vec3(40.0f, 0.0f, -50.0f);
     SceneryItem road;
     road.kind = SceneryKind::Road;
@@ -100,7 +100,7 @@ TEST(TerrainTest, ALevelIsFlatWhereThePlayerStartsAndUnderItsRoads) {
 }
 
 TEST(TerrainTest, MeshAndGridFollowTheHeightsWithDarkerTroughs) {
-    const Terrain t(spec(5, 6.0f));
+    const Terrain t(terrainOf(5, 6.0f));
     const HeightGrid g = t.heightGrid(10.0f);
     ASSERT_EQ(g.columns, 31);
     ASSERT_EQ(g.rows, 31);
@@ -127,7 +127,7 @@ TEST(TerrainTest, MeshAndGridFollowTheHeightsWithDarkerTroughs) {
 // mirrored against the mesh.
 TEST(TerrainTest, TheSeabedColliderLiesWhereTheSurfaceIsDrawn) {
     World world;
-    const Terrain t(spec(21, 8.0f));
+    const Terrain t(terrainOf(21, 8.0f));
     GameObject* seabed = buildSeabed(world, t);
     EXPECT_EQ(seabed->tag(), "Grass");
     world.runFrame(1.0 / 60.0);

@@ -18,7 +18,7 @@ void Sequence::promise_type::unhandled_exception() {
 }
 
 void SequenceAwaiter::await_suspend(Sequence::Handle h) const {
-    if (SequenceEntry* e = h.promise().entry) e->world->suspendCurrent(h, spec);
+    if (SequenceEntry* e = h.promise().entry) e->world->suspendCurrent(h, wait);
 }
 
 }  // namespace ts

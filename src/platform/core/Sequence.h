@@ -58,7 +58,7 @@ struct WaitSpec {
 };
 
 struct SequenceAwaiter {
-    WaitSpec spec;
+    WaitSpec wait;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}

@@ -631,20 +631,20 @@ void World::startSequence(Behaviour& owner, Sequence seq) {
     if (h.done() || e->cancelled) cancelEntry(*e);
 }
 
-void World::suspendCurrent(Sequence::Handle h, const WaitSpec& spec) {
+void World::suspendCurrent(Sequence::Handle h, const WaitSpec& wait) {
     SequenceEntry* e = h.promise().entry;
     if (!e) return;
-    e->wait = spec;
+    e->wait = wait;
     e->suspendedFrame = frameCount_;
-    switch (spec.kind) {
+    switch (wait.kind) {
         case WaitSpec::Kind::GameTime:
-            e->wakeAt = gameTime_ + spec.seconds;
+            e->wakeAt = gameTime_ + wait.seconds;
             break;
         case WaitSpec::Kind::GameTimeAt:
-            e->wakeAt = spec.seconds;
+            e->wakeAt = wait.seconds;
             break;
         case WaitSpec::Kind::RealTime:
-            e->wakeAt = realTime_ + spec.seconds;
+            e->wakeAt = realTime_ + wait.seconds;
             break;
         case WaitSpec::Kind::NextFrame:
             e->wakeFrame = frameCount_ + 1;

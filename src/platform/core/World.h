@@ -153,7 +153,7 @@ public:
     // ---- sequences (used through Behaviour)
     void startSequence(Behaviour& owner, Sequence seq);
     void stopSequences(const Behaviour& owner);
-    void suspendCurrent(Sequence::Handle h, const WaitSpec& spec);
+    void suspendCurrent(Sequence::Handle h, const WaitSpec& wait);
     std::size_t sequenceCount() const;
 
     // ---- internals used by GameObject and Component

@@ -335,7 +335,8 @@ TEST(GamePlaySceneTest, EnemyRobotsStandOnTheSeabed) {
             ASSERT_NE(capsule, nullptr);
             const Vec3 p = e->transform().position();
             const float feet = p.y + capsule->center.y - capsule->height * 0.5f;
-            EXPECT_NEAR(feet, terrain.terrainHeight(p.x, p.z), 0.3f) << "level " << levelNo << " " << e->name();
+            EXPECT_NEAR(feet, terrain.terrainHeight(p.x, p.z), 0.3f)
+                << "level " << levelNo << " " << e->name();
         }
         EXPECT_GT(robots, 0) << "level " << levelNo;
     }

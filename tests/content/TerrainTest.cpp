@@ -48,8 +48,9 @@ float worstStep(const Terrain& t, Vec2 from, Vec2 to, float step) {
 // Halving the step halves the largest change wherever the height is continuous; a jump would
 // stay the same size. Checked on dunes, across the edge of a flat, through a pit and up the rim.
 TEST(TerrainTest, HeightIsContinuousEverywhereIncludingFlatEdgesAndTheRim) {
-    const Terrain t(terrainOf(7, 10.0f), {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
-                                     FlatArea{Vec2(60.0f, 60.0f), Vec2(60.0f, 60.0f), 8.0f, 4.0f, -3.0f}});
+    const Terrain t(terrainOf(7, 10.0f),
+                    {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
+                     FlatArea{Vec2(60.0f, 60.0f), Vec2(60.0f, 60.0f), 8.0f, 4.0f, -3.0f}});
     struct Line {
         Vec2 from, to;
     };
@@ -68,8 +69,9 @@ TEST(TerrainTest, HeightIsContinuousEverywhereIncludingFlatEdgesAndTheRim) {
 }
 
 TEST(TerrainTest, FlatsHoldTheirLevelAndTheRimWallsTheLevelIn) {
-    const Terrain t(terrainOf(9, 8.0f), {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
-                                    FlatArea{Vec2(60.0f, 60.0f), Vec2(60.0f, 60.0f), 8.0f, 4.0f, -3.0f}});
+    const Terrain t(terrainOf(9, 8.0f),
+                    {FlatArea{Vec2(-30.0f, 0.0f), Vec2(30.0f, 0.0f), 5.0f, 6.0f, 0.0f},
+                     FlatArea{Vec2(60.0f, 60.0f), Vec2(60.0f, 60.0f), 8.0f, 4.0f, -3.0f}});
     for (float x = -30.0f; x <= 30.0f; x += 5.0f) {
         EXPECT_FLOAT_EQ(t.terrainHeight(x, 0.0f), 0.0f);
         EXPECT_FLOAT_EQ(t.terrainHeight(x, 4.9f), 0.0f);

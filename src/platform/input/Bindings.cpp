@@ -1,10 +1,11 @@
 #include "platform/input/Bindings.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "platform/core/World.h"
 #include "platform/input/ControlName.h"

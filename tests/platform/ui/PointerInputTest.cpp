@@ -117,7 +117,7 @@ TEST_F(PointerInputTest, DragAreasReportPerFrameMovementAndFeedTheirAxis) {
     EXPECT_FLOAT_EQ(TouchInput::getAxis("horizontalTouch"), 0.0f);
     pointers.up(3, Vec2(940, 520), 1920, 1080);
     EXPECT_FALSE(drag->touching());
-    UiSystem::beginFrame(0.016f, 0.016f);  // lets go of the axis once
+    UiSystem::beginFrame(0.016f, 0.016f);          // lets go of the axis once
     TouchInput::setAxis("horizontalTouch", 3.0f);  // someone else (keys) now owns the axis
     UiSystem::beginFrame(0.016f, 0.016f);
     UiSystem::beginFrame(0.016f, 0.016f);

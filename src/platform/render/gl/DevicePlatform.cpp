@@ -36,7 +36,8 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string name = driver ? driver : "";
     if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        Log::error("window: no display found; start an X or Wayland session (or xvfb-run), or run with --headless");
+        Log::error(
+            "window: no display found; start an X or Wayland session (or xvfb-run), or run with --headless");
         SDL_Quit();
         return false;
     }

@@ -28,7 +28,9 @@ TEST(HealthBarViewTest, StripFollowsTheFillAndTheBarGoesWhenEmpty) {
         w.runFrame(1.0 / 60.0);
         const Transform& t = strip->transform();
         EXPECT_NEAR(t.localScale().x, c.length, 1e-4f) << c.fill;
-        if (c.shown) EXPECT_NEAR(t.localPosition().x - t.localScale().x * 0.5f, leftEnd, 1e-4f) << c.fill;
+        if (c.shown) {
+            EXPECT_NEAR(t.localPosition().x - t.localScale().x * 0.5f, leftEnd, 1e-4f) << c.fill;
+        }
         EXPECT_EQ(strip->getComponent<MeshRenderer>()->visible, c.shown) << c.fill;
         EXPECT_EQ(view->back->getComponent<MeshRenderer>()->visible, c.shown) << c.fill;
     }

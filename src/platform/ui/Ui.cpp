@@ -191,13 +191,27 @@ Component* UiSystem::hitTest(Vec2 p) {
 
 void UiSystem::beginFrame(float gameDt, float realDt) {
     Graphic::advanceFades(gameDt, realDt);
-    World* w = World::currentOrNull();
-    if (!w) return;
-    w->forEachObject(
-        [](GameObject& o) {
-            if (auto* d = o.getComponent<DragArea>()) d->latch();
-        },
-        true);
+    if (!World::currentOrNull()) return;
+    // Copy: latching feeds touch axes and must not race a drag area coming or going.
+    const std::vector<DragArea*> areas = DragArea::all();
+    for (DragArea* d : areas) d->latch();
+}
+
+namespace {
+std::vector<DragArea*>& dragAreas() {
+    static std::vector<DragArea*> areas;
+    return areas;
+}
+}  // namespace
+
+void DragArea::onCreate() {
+    dragAreas().push_back(this);
+}
+void DragArea::onDestroy() {
+    std::erase(dragAreas(), this);
+}
+const std::vector<DragArea*>& DragArea::all() {
+    return dragAreas();
 }
 
 }  // namespace ts

@@ -165,6 +165,11 @@ public:
     void setTouching(bool on) { touching_ = on; }
     // At frame start: what was gathered becomes this frame's amount.
     void latch();
+    // Every drag area that has come to life, so the frame start need not walk the scene.
+    static const std::vector<DragArea*>& all();
+
+    void onCreate() override;
+    void onDestroy() override;
 
 private:
     Vec2 pending_{0.0f};

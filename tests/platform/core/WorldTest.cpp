@@ -218,7 +218,9 @@ TEST_P(SequenceStops, EndTheSequence) {
     GetParam().stop(world, o, q);
     for (int i = 0; i < 120; ++i) world.runFrame(1.0 / 60);
     EXPECT_EQ(world.sequenceCount(), 0u);
-    if (alive) EXPECT_EQ(alive->stage, 1);
+    if (alive) {
+        EXPECT_EQ(alive->stage, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

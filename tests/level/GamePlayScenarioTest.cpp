@@ -51,7 +51,8 @@ TEST_P(GamePlayScenarioTest, Passes) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, GamePlayScenarioTest,
                          ::testing::Values("game_play_win.scn", "game_play_pause_and_fail.scn",
                                            "game_play_time_over.scn", "game_play_level_repair.scn",
-                                           "game_play_critical_damage.scn", "game_play_drowning.scn"));
+                                           "game_play_critical_damage.scn", "game_play_drowning.scn",
+                                           "game_play_next_level_loop.scn"));
 
 }  // namespace
 }  // namespace ts

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/EnemyHealth.h"
+#include "enemies/EnemyShot.h"
 #include "level/GamePlayController.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -48,14 +49,7 @@ void EnemyRobotScript::onUpdate() {
         }
     }
 
-    if (PlayerRobot && PlayerRobot->activeInHierarchy()) {
-        isShark = false;
-        isRobot = true;
-    }
-    if (PlayerShark && PlayerShark->activeInHierarchy()) {
-        isShark = true;
-        isRobot = false;
-    }
+    trackPlayerForm(PlayerRobot, PlayerShark, isShark, isRobot);
 }
 
 void EnemyRobotScript::onContactBegin(const Contact& contact) {
@@ -64,13 +58,7 @@ void EnemyRobotScript::onContactBegin(const Contact& contact) {
 
 void EnemyRobotScript::ShootPlayer() {
     if (anim) anim->play("shoot");
-    if (Robobullet && RobobulletSpawn) {
-        const Transform& muzzle = RobobulletSpawn->transform();
-        if (GameObject* shot = spawn(*Robobullet, muzzle.position(), muzzle.rotation())) {
-            if (auto* body = shot->getComponent<Rigidbody>())
-                body->setVelocity(shot->transform().forward() * speed);
-        }
-    }
+    fireEnemyShot(Robobullet, RobobulletSpawn, speed);
     shootTime = 1.0f;
     Log::info("IN SHOOT PALYER");
 }

@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyRobotScript.h"
+#include "enemies/EnemyShot.h"
 #include "level/GamePlayController.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -49,14 +50,7 @@ void enemymonster::onUpdate() {
         }
     }
 
-    if (PlayerRobot && PlayerRobot->activeInHierarchy()) {
-        isShark = false;
-        isRobot = true;
-    }
-    if (PlayerShark && PlayerShark->activeInHierarchy()) {
-        isShark = true;
-        isRobot = false;
-    }
+    trackPlayerForm(PlayerRobot, PlayerShark, isShark, isRobot);
 }
 
 void enemymonster::onContactBegin(const Contact& contact) {
@@ -65,13 +59,7 @@ void enemymonster::onContactBegin(const Contact& contact) {
 
 void enemymonster::ShootPlayer() {
     if (anim) anim->play("shoot");
-    if (Robobullet && RobobulletSpawn) {
-        const Transform& muzzle = RobobulletSpawn->transform();
-        if (GameObject* shot = spawn(*Robobullet, muzzle.position(), muzzle.rotation())) {
-            if (auto* body = shot->getComponent<Rigidbody>())
-                body->setVelocity(shot->transform().forward() * speed);
-        }
-    }
+    fireEnemyShot(Robobullet, RobobulletSpawn, speed);
     shootTime = 1.0f;
     Log::info("IN SHOOT PALYER");
 }

@@ -1,6 +1,7 @@
 #include "hud/GamePlayUIController.h"
 
 #include "enemies/EnemyRobotScript.h"
+#include "hud/HudSteps.h"
 #include "level/SceneSteps.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -107,9 +108,7 @@ void GamePlayUIController::OnButtonNextLevel() {
         loadScene("Level_Selection");
         return;
     }
-    // A win has already raised "LevelOpen" and this copy sees it, so it rises once in total.
-    if (lvlNo == unLockedLvl) addToSetting(kLevelOpen, 1);
-    addToSetting(kLevelNo, 1);
+    storeNextLevel(lvlNo, unLockedLvl);
     click();
     setAllChildrenActive(allPanels, false);
     time::setTimeScale(1.0f);
@@ -124,24 +123,11 @@ void GamePlayUIController::OnButtonMainMenu() {
 }
 
 void GamePlayUIController::OnBtnLightPress() {
-    GameObject* van = findWithTag("PlayerVan");
-    GameObject* light = van ? van->child(0) : nullptr;
-    if (!light) return;
-    if (isPressed) {
-        light->setActive(false);
-        isPressed = false;
-    } else {
-        light->setActive(true);
-        isPressed = true;
-    }
+    isPressed = toggleVanLight(isPressed);
 }
 
 void GamePlayUIController::OnBtnReset() {
-    GameObject* shark = Shark.get();
-    if (!shark) return;
-    // The quaternion's raw x and y are taken as Euler degrees, as the reset has always done.
-    const Quat own = transform().localRotation();
-    shark->transform().setLocalRotation(Transform::euler(Vec3(own.x, own.y, 0.0f)));
+    resetRotationFromHud(Shark.get(), transform());
 }
 
 void GamePlayUIController::ShowInsText(const std::string& ins, float time) {

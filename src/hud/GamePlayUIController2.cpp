@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "enemies/EnemyRobotScript.h"
+#include "hud/HudSteps.h"
 #include "level/SceneSteps.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -147,9 +148,7 @@ void GamePlayUIController2::OnButtonNextLevel() {
         loadScene("Level_Selection");
         return;
     }
-    // A win has already raised "LevelOpen" and this copy sees it, so it rises once in total.
-    if (lvlNo == unLockedLvl) addToSetting(kLevelOpen, 1);
-    addToSetting(kLevelNo, 1);
+    storeNextLevel(lvlNo, unLockedLvl);
     click();
     setAllChildrenActive(allPanels, false);
     time::setTimeScale(1.0f);
@@ -164,24 +163,11 @@ void GamePlayUIController2::OnButtonMainMenu() {
 }
 
 void GamePlayUIController2::OnBtnLightPress() {
-    GameObject* van = findWithTag("PlayerVan");
-    GameObject* light = van ? van->child(0) : nullptr;
-    if (!light) return;
-    if (isPressed) {
-        light->setActive(false);
-        isPressed = false;
-    } else {
-        light->setActive(true);
-        isPressed = true;
-    }
+    isPressed = toggleVanLight(isPressed);
 }
 
 void GamePlayUIController2::OnBtnReset() {
-    GameObject* car = policeCar.get();
-    if (!car) return;
-    // The quaternion's raw x and y are taken as Euler degrees, as the reset has always done.
-    const Quat own = transform().localRotation();
-    car->transform().setLocalRotation(Transform::euler(Vec3(own.x, own.y, 0.0f)));
+    resetRotationFromHud(policeCar.get(), transform());
 }
 
 void GamePlayUIController2::ShowInsText(const std::string& ins, float time) {

@@ -27,6 +27,7 @@ void DeviceAppPlatform::endFrame(World& world) {
 std::unique_ptr<Platform> makeDeviceAppPlatform(const Options& options, std::string& error) {
     auto p = std::make_unique<DeviceAppPlatform>(options.frames, options.screenshot);
     DeviceOptions d;
+    d.gles = options.gles || options.android.value_or(false);
     // Pictures are taken at a fixed size so they compare between machines.
     if (!options.screenshot.empty()) {
         d.width = 1280;

@@ -107,6 +107,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             o.level = n;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
+        } else if (flag == "--gles") {
+            o.gles = true;
         } else if (flag.starts_with("-")) {
             return bad("unknown option '" + flag + "'; see tideshift --help for the options");
         } else {
@@ -123,6 +125,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && o.scenario.empty() && !o.frames && !o.autoplay)
         return bad("--headless needs something to run: --autoplay, --scenario FILE or --frames N");
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs the window; drop --headless");
+    if (o.headless && o.gles) return bad("--gles chooses how the window draws; drop --headless or --gles");
     if (!o.screenshot.empty() && !o.frames)
         return bad("--screenshot needs --frames N: the frame to capture after");
     return r;
@@ -149,6 +152,8 @@ Tideshift, an underwater action game. Without options it opens the game window.
   --autoplay               with --level N: the autopilot plays the level through the on-screen
                            controls, prints how it ended and exits 0 (won) or 1 (lost); with
                            --headless as fast as it goes, else in the window at real speed
+  --gles                   draw with OpenGL ES 3.0 and GLSL ES shaders, as a phone does
+                           (--platform android does this too)
   --log info|error         print every log line, or errors only (the default)
   --screenshot FILE.png    with --frames N: save the window's last frame
   --version                print the version

@@ -22,6 +22,7 @@ struct Options {
     std::optional<long long> frames;  // stop after this many frames
     std::optional<int> level;         // play this level (1..10): written to "LevelNo" before the start
     bool autoplay = false;            // the autopilot plays --level; exit 0 when it wins
+    bool gles = false;                // OpenGL ES 3.0 in the window (also with --platform android)
     bool help = false;
     bool version = false;
 };

@@ -167,6 +167,7 @@ TEST_F(CommandLineTest, BadFlagsExitTwoWithOneMessageNamingTheFix) {
         {{"--headless", "--scenario", ok.string(), "--start-scene", "Nowhere"}, "Test_Scene"},
         {{"stray"}, "unexpected argument 'stray'"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--headless", "--frames", "2", "--gles"}, "drop --headless or --gles"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);

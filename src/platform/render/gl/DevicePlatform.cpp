@@ -41,9 +41,11 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         SDL_Quit();
         return false;
     }
+    // OpenGL ES 3.0 is what a phone offers; Mesa gives it on the desktop too, so that path is tried here.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -59,8 +61,8 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        Log::error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() +
-                   "); update the graphics driver or run with --headless");
+        Log::error(std::string("window: no ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
+                   " context (" + SDL_GetError() + "); update the graphics driver or run with --headless");
         shutdown();
         return false;
     }
@@ -71,10 +73,12 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         shutdown();
         return false;
     }
+    if (const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION)))
+        Log::info(std::string("window: ") + version);
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->init()) {
+    if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330)) {
         shutdown();
         return false;
     }

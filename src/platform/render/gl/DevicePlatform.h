@@ -1,5 +1,5 @@
 #pragma once
-// The real machine: an SDL window with an OpenGL 3.3 context, its events turned into keys,
+// The real machine: an SDL window with an OpenGL 3.3 (or ES 3.0) context, its events turned into keys,
 // pointers, controllers and bindings, the renderer, sound and screenshots.
 #include <memory>
 #include <string>
@@ -24,6 +24,7 @@ struct DeviceOptions {
     bool vsync = true;
     bool audio = true;
     bool hidden = false;  // no window on screen (benchmarks, tests)
+    bool gles = false;    // an OpenGL ES 3.0 context with GLSL ES shaders, as on a phone
     std::string title = "Tideshift";
     std::string bindingsFile = std::string(TS_DATA_DIR) + "/config/bindings.toml";
 };

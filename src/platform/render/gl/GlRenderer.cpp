@@ -26,8 +26,8 @@ namespace {
 constexpr int kMaxDirLights = 4;
 constexpr int kMaxPointLights = 8;
 
-// Desktop GL 3.3; the bodies below also compile as GLSL ES 3.00 under "#version 300 es".
-constexpr const char* kHeader = "#version 330 core\n";
+// Bodies without a header: composeShader() puts the version and default precisions in front, so
+// each one compiles as desktop GLSL 3.30 and as GLSL ES 3.00.
 
 // The water around the camera: horizon in fog colour, deep water below, the lit surface above.
 constexpr const char* kBackgroundGlsl = R"(
@@ -68,7 +68,6 @@ void main() {
 )";
 
 constexpr const char* kMeshFs = R"(
-precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -140,7 +139,6 @@ void main() {
 )";
 
 constexpr const char* kSkyFs = R"(
-precision highp float;
 in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
@@ -167,7 +165,6 @@ void main() {
 )";
 
 constexpr const char* kUiFs = R"(
-precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
@@ -196,9 +193,10 @@ GLuint compile(GLenum type, const std::string& src, const char* what) {
     return s;
 }
 
-GLuint link(const std::string& vs, const std::string& fs, const char* what) {
-    GLuint v = compile(GL_VERTEX_SHADER, kHeader + vs, what);
-    GLuint f = compile(GL_FRAGMENT_SHADER, kHeader + fs, what);
+GLuint link(GlslDialect dialect, const ShaderProgramSource& src) {
+    const char* what = src.name.c_str();
+    GLuint v = compile(GL_VERTEX_SHADER, composeShader(dialect, src.vertex), what);
+    GLuint f = compile(GL_FRAGMENT_SHADER, composeShader(dialect, src.fragment), what);
     if (!v || !f) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
@@ -278,10 +276,19 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(ui_.id);
 }
 
-bool GlRenderer::init() {
-    mesh_.id = link(kMeshVs, std::string(kBackgroundGlsl) + kMeshFs, "mesh");
-    sky_.id = link(kSkyVs, std::string(kBackgroundGlsl) + kSkyFs, "background");
-    ui_.id = link(kUiVs, kUiFs, "UI");
+std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
+    return {
+        {"mesh", kMeshVs, std::string(kBackgroundGlsl) + kMeshFs},
+        {"background", kSkyVs, std::string(kBackgroundGlsl) + kSkyFs},
+        {"UI", kUiVs, kUiFs},
+    };
+}
+
+bool GlRenderer::init(GlslDialect dialect) {
+    auto programs = shaderPrograms();
+    mesh_.id = link(dialect, programs[0]);
+    sky_.id = link(dialect, programs[1]);
+    ui_.id = link(dialect, programs[2]);
     if (!mesh_.id || !sky_.id || !ui_.id) return false;
     for (const auto& name : ProceduralTextures::names()) {
         TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a world with OpenGL 3.3 core: the water background, lit and fogged meshes seen from the
-// main camera, then the UI. Shaders stay within what GLSL ES 3.00 also accepts.
+// Draws a world: the water background, lit and fogged meshes seen from the
+// main camera, then the UI, on an OpenGL 3.3 core or an OpenGL ES 3.0 context.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "platform/core/Types.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/ShaderSource.h"
 
 namespace ts {
 
@@ -23,6 +24,13 @@ struct RenderStats {
     int uiVertices = 0;
 };
 
+// One program's shader bodies, before composeShader() gives them their header.
+struct ShaderProgramSource {
+    std::string name;
+    std::string vertex;
+    std::string fragment;
+};
+
 class GlRenderer {
 public:
     GlRenderer();
@@ -31,7 +39,7 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Needs a current context with the entry points loaded. False (with one message) on failure.
-    bool init();
+    bool init(GlslDialect dialect = GlslDialect::Desktop330);
     void render(World& world, int width, int height);
     // Clears to the camera's background only (for measuring the fixed cost of a frame).
     void renderClear(World& world, int width, int height);
@@ -40,6 +48,8 @@ public:
     const RenderStats& stats() const { return stats_; }
 
     static Camera* chooseCamera(World& world);
+    // Every program the renderer links, so the shaders can be checked without a context.
+    static std::vector<ShaderProgramSource> shaderPrograms();
 
 private:
     struct GpuMesh {

@@ -12,9 +12,15 @@
 #include "platform/render/Screen.h"
 #include "platform/render/gl/DevicePlatform.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/ShaderSource.h"
 #include "platform/ui/Ui.h"
 
 namespace ts {
+
+inline void PrintTo(GlslDialect d, std::ostream* os) {
+    *os << dialectName(d);
+}
+
 namespace {
 
 struct Rgb {
@@ -28,13 +34,18 @@ protected:
     DevicePlatform device;
     GameObject* canvas = nullptr;
 
+    // The drawing tests run on both kinds of context; see DevicePlatformDialectTest.
+    virtual bool useGles() const { return false; }
+
     void SetUp() override {
         DeviceOptions o;
+        o.gles = useGles();
         o.width = kW;
         o.height = kH;
         o.vsync = false;
         o.audio = false;
-        if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
+        if (!device.init(o))
+            GTEST_SKIP() << "no display to open a window on" << (o.gles ? " (with OpenGL ES 3.0)" : "");
         world = std::make_unique<World>();
         RenderSettings::reset();
         auto& rs = RenderSettings::current();
@@ -102,13 +113,26 @@ protected:
     }
 };
 
+// Desktop OpenGL 3.3 core and OpenGL ES 3.0, as a phone has.
+class DevicePlatformDialectTest : public DevicePlatformTest,
+                                  public ::testing::WithParamInterface<GlslDialect> {
+protected:
+    bool useGles() const override { return GetParam() == GlslDialect::Es300; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Contexts, DevicePlatformDialectTest,
+                         ::testing::Values(GlslDialect::Desktop330, GlslDialect::Es300),
+                         [](const auto& info) {
+                             return info.param == GlslDialect::Es300 ? "Es300" : "Gl330";
+                         });
+
 void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
     EXPECT_NEAR(got.r, want.r, tolerance) << what;
     EXPECT_NEAR(got.g, want.g, tolerance) << what;
     EXPECT_NEAR(got.b, want.b, tolerance) << what;
 }
 
-TEST_F(DevicePlatformTest, LitObjectInFrontAndFoggedBackground) {
+TEST_P(DevicePlatformDialectTest, LitObjectInFrontAndFoggedBackground) {
     solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 0, 0, 1));
     solid(share(Mesh::box(Vec3(40.0f))), Vec3(60, 0, 150), Vec4(0, 1, 0, 1));  // past the fog's end
     auto px = frame();
@@ -117,7 +141,7 @@ TEST_F(DevicePlatformTest, LitObjectInFrontAndFoggedBackground) {
     expectNear(at(px, 10, kH - 10), {0, 0, 255}, 3, "empty water shows the fog colour");
 }
 
-TEST_F(DevicePlatformTest, ClosedMeshesAreNotInsideOut) {
+TEST_P(DevicePlatformDialectTest, ClosedMeshesAreNotInsideOut) {
     // Seen from outside with the light behind the camera, every shape faces it brightly; an
     // inside-out mesh would show its far inner wall, which faces away and stays dark.
     const std::pair<const char*, Mesh> shapes[] = {{"sphere", Mesh::sphere(1.5f)},
@@ -133,7 +157,7 @@ TEST_F(DevicePlatformTest, ClosedMeshesAreNotInsideOut) {
     }
 }
 
-TEST_F(DevicePlatformTest, OnlyActiveObjectsDrawAndLightIntensityCounts) {
+TEST_P(DevicePlatformDialectTest, OnlyActiveObjectsDrawAndLightIntensityCounts) {
     GameObject* box = solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 1, 1, 1));
     world->findByName("Sun")->getComponent<Light>()->intensity = 0.5f;
     expectNear(at(frame(), kW / 2, kH / 2), {128, 128, 128}, 4, "half intensity");
@@ -141,7 +165,7 @@ TEST_F(DevicePlatformTest, OnlyActiveObjectsDrawAndLightIntensityCounts) {
     expectNear(at(frame(), kW / 2, kH / 2), {0, 0, 255}, 3, "hidden");
 }
 
-TEST_F(DevicePlatformTest, UiImageAtHalfFillAndAnchorsSurviveAResize) {
+TEST_P(DevicePlatformDialectTest, UiImageAtHalfFillAndAnchorsSurviveAResize) {
     Image* bar = image(Vec2(0, 0), Vec2(0, 0), Vec2(600, 120), Vec4(0, 1, 0, 1));
     bar->fillMethod = FillMethod::Horizontal;
     bar->setFillAmount(0.5f);

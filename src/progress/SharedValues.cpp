@@ -1,5 +1,6 @@
 #include "progress/SharedValues.h"
 
+#include "ads/MediationSettings.h"
 #include "cameras/VehicleCameraNew.h"
 #include "enemies/EnemyRobotScript.h"
 #include "frontend/VehicleSelection.h"
@@ -42,6 +43,8 @@ void resetSharedValuesForTests() {
     TimeController::levelCompl = false;
 
     VehicleCameraNew::Switch = 0;
+
+    MediationSettings::resetForTests();
 }
 
 }  // namespace ts

@@ -3,6 +3,9 @@
 // and one behaviour per body) and through Bullet by hand with the same bodies, forces and
 // look-at maths. Runs alternate, three of each per N; medians are compared.
 //
+//   bench_swim [--steps S] [--bodies N] [--runs R]   (defaults: 2000 steps; 100, 300 and 1000
+//                                                    bodies; 3 runs of each side)
+//
 //   swim <N> engine: <ms> ms/step
 //   swim <N> raw: <ms> ms/step
 //   swim <N> ratio: <engine / raw>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchArgs.h"
 #include "platform/core/World.h"
 #include "platform/maths/Maths.h"
 #include "platform/physics/Collider.h"
@@ -25,8 +29,7 @@
 namespace ts {
 namespace {
 
-constexpr int kSteps = 500;
-constexpr int kRuns = 3;
+int gSteps = 2000;
 constexpr float kPull = 5.0f;
 constexpr float kDrag = 0.5f;
 constexpr Vec3 kEyeOffset{0.0f, 0.5f, 0.0f};
@@ -110,11 +113,11 @@ double runEngine(int n) {
     RaycastHit hit;
     Physics::raycast(Vec3(0, 100, 0), Vec3(0, -1, 0), hit);  // and has the bodies built
     const double t0 = now();
-    for (int k = 0; k < kSteps; ++k) world.runFrame(World::kPhysicsStep);
+    for (int k = 0; k < gSteps; ++k) world.runFrame(World::kPhysicsStep);
     const double t1 = now();
-    if (world.physicsStepCount() != static_cast<unsigned long long>(kSteps))
-        std::fprintf(stderr, "swim: expected %d steps, ran %llu\n", kSteps, world.physicsStepCount());
-    return (t1 - t0) * 1000.0 / kSteps;
+    if (world.physicsStepCount() != static_cast<unsigned long long>(gSteps))
+        std::fprintf(stderr, "swim: expected %d steps, ran %llu\n", gSteps, world.physicsStepCount());
+    return (t1 - t0) * 1000.0 / gSteps;
 }
 
 // ---------------------------------------------------------------- raw Bullet side
@@ -156,7 +159,7 @@ double runRaw(int n) {
     }
 
     const double t0 = now();
-    for (int k = 0; k < kSteps; ++k) {
+    for (int k = 0; k < gSteps; ++k) {
         const Vec3 target = targetAt(k, side);
         for (auto& b : bodies) {
             const btVector3& o = b->getWorldTransform().getOrigin();
@@ -179,25 +182,30 @@ double runRaw(int n) {
     dynamics.removeRigidBody(&floor);
     volatile float sink = eyes.empty() ? 0.0f : eyes.back().w;
     (void)sink;
-    return (t1 - t0) * 1000.0 / kSteps;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return (t1 - t0) * 1000.0 / gSteps;
 }
 
 }  // namespace
 }  // namespace ts
 
-int main() {
-    for (int n : {100, 300, 1000}) {
+int main(int argc, char** argv) {
+    using ts::bench::takeCount;
+    ts::gSteps = static_cast<int>(takeCount(argc, argv, "--steps", 2000, 1, 1000000));
+    const long bodies = takeCount(argc, argv, "--bodies", 0, 1, 100000);
+    const long runs = takeCount(argc, argv, "--runs", 3, 1, 100);
+    if (argc > 1) {
+        std::fprintf(stderr, "%s: unknown argument %s (try --steps, --bodies, --runs)\n", argv[0], argv[1]);
+        return 2;
+    }
+    const std::vector<int> sizes =
+        bodies ? std::vector<int>{static_cast<int>(bodies)} : std::vector<int>{100, 300, 1000};
+    for (int n : sizes) {
         std::vector<double> engine, raw;
-        for (int r = 0; r < ts::kRuns; ++r) {
+        for (long r = 0; r < runs; ++r) {
             engine.push_back(ts::runEngine(n));
             raw.push_back(ts::runRaw(n));
         }
-        const double e = ts::median(engine), w = ts::median(raw);
+        const double e = ts::bench::median(engine), w = ts::bench::median(raw);
         std::printf("swim %d engine: %.3f ms/step\n", n, e);
         std::printf("swim %d raw: %.3f ms/step\n", n, w);
         std::printf("swim %d ratio: %.2f\n", n, e / w);

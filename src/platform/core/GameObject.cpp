@@ -66,7 +66,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
         self = world_->releaseRoot(this);
     }
     if (!self) return;
-    parent_ = newParent;
+    linkParent(newParent);
     if (newParent) {
         newParent->children_.push_back(std::move(self));
     } else {

@@ -96,6 +96,12 @@ private:
     friend class World;
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
+    // The one place a parent is set: the transform keeps a link up for its cached pose.
+    void linkParent(GameObject* p) {
+        parent_ = p;
+        transform_.parent_ = p ? &p->transform_ : nullptr;
+        transform_.invalidate();
+    }
 
     World* world_;
     std::string name_;

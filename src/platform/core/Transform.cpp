@@ -7,55 +7,58 @@
 
 namespace ts {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform() : nullptr;
+void Transform::invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    for (auto& child : owner_->children_) child->transform_.invalidate();
+}
+
+void Transform::recompute() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) {
+        p->refresh();
+        world_ = p->world_ * local;
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
+    invalidate();
 }
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
+    invalidate();
 }
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
+    invalidate();
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    refresh();
+    return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
-}
-
 void Transform::setPosition(Vec3 p) {
     const Transform* par = parent();
-    localPosition_ = par ? par->inverseTransformPoint(p) : p;
+    setLocalPosition(par ? par->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
-    localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    setLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -73,17 +76,7 @@ void Transform::setEulerAngles(Vec3 degrees) {
     setRotation(euler(degrees));
 }
 void Transform::setLocalEulerAngles(Vec3 degrees) {
-    localRotation_ = euler(degrees);
-}
-
-Vec3 Transform::forward() const {
-    return rotation() * Vec3(0, 0, 1);
-}
-Vec3 Transform::right() const {
-    return rotation() * Vec3(1, 0, 0);
-}
-Vec3 Transform::up() const {
-    return rotation() * Vec3(0, 1, 0);
+    setLocalRotation(euler(degrees));
 }
 
 Vec3 Transform::transformPoint(Vec3 p) const {
@@ -125,7 +118,12 @@ void Transform::rotate(Vec3 axis, float degrees, Space space) {
 void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
     Vec3 dir = worldPoint - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    setRotation(lookRotation(dir, worldUp));
+    if (parent_) {
+        setRotation(lookRotation(dir, worldUp));
+    } else {
+        localRotation_ = lookRotation(dir, worldUp);  // already of unit length
+        invalidate();
+    }
 }
 
 Quat Transform::euler(Vec3 degrees) {

@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, with world accessors.
 // Euler angles are degrees applied roll (Z), then pitch (X), then yaw (Y); positive yaw turns
-// +Z toward +X.
+// +Z toward +X. World pose is cached and recomputed only after this transform or an ancestor
+// changed (a dirty flag that a change pushes down the hierarchy).
 #include "platform/core/Types.h"
 
 namespace ts {
@@ -13,7 +14,7 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
@@ -22,9 +23,22 @@ public:
     void setLocalRotation(Quat q);
     void setLocalScale(Vec3 s);
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    // A root's world pose is its local one; only children read the cache.
+    Vec3 position() const {
+        if (!parent_) return localPosition_;
+        refresh();
+        return Vec3(world_[3]);
+    }
+    Quat rotation() const {
+        if (!parent_) return localRotation_;
+        refresh();
+        return worldRotation_;
+    }
+    Vec3 lossyScale() const {
+        if (!parent_) return localScale_;
+        refresh();
+        return worldScale_;
+    }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setPositionAndRotation(Vec3 p, Quat q);
@@ -34,9 +48,9 @@ public:
     void setEulerAngles(Vec3 degrees);
     void setLocalEulerAngles(Vec3 degrees);
 
-    Vec3 forward() const;
-    Vec3 right() const;
-    Vec3 up() const;
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
@@ -57,10 +71,24 @@ public:
 private:
     friend class GameObject;
 
+    // Marks this transform and its descendants stale. A stale transform's descendants are all
+    // stale too, so the walk stops at the first one already marked.
+    void invalidate();
+    void refresh() const {
+        if (stale_) recompute();
+    }
+    void recompute() const;
+
     GameObject* owner_;
+    Transform* parent_ = nullptr;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+
+    mutable bool stale_ = true;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
 };
 
 }  // namespace ts

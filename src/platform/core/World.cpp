@@ -113,7 +113,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
     if (parent) {
-        raw->parent_ = parent;
+        raw->linkParent(parent);
         parent->children_.push_back(std::move(obj));
     } else {
         roots_.push_back(std::move(obj));
@@ -145,7 +145,7 @@ void World::endBuild() {
 }
 
 void World::adoptRoot(std::unique_ptr<GameObject> obj) {
-    obj->parent_ = nullptr;
+    obj->linkParent(nullptr);
     if (obj->template_) {
         templates_.push_back(std::move(obj));
     } else {
@@ -197,7 +197,7 @@ GameObject* World::spawn(const GameObject& original, GameObject* parent) {
         dst->activeSelf_ = src->activeSelf_;
         for (auto& ch : src->children_) {
             auto c = cloneTree(*this, *ch, ctx);
-            c->parent_ = dst;
+            c->linkParent(dst);
             order.push_back({ch.get(), c.get()});
             dst->children_.push_back(std::move(c));
         }
@@ -220,7 +220,7 @@ GameObject* World::spawn(const GameObject& original, GameObject* parent) {
             tags_[dst->tag_].push_back(dst);
         }
     if (parent) {
-        raw->parent_ = parent;
+        raw->linkParent(parent);
         parent->children_.push_back(std::move(root));
     } else {
         roots_.push_back(std::move(root));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -415,6 +417,52 @@ TEST_F(WorldTest, TransformFollowsParentAndKeepsWorldPoseOnReparent) {
     c->setParent(nullptr);
     EXPECT_NEAR(c->transform().position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(c->transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+// World poses are cached; after any change anywhere up the chain, every read must match the pose
+// composed afresh from the local values.
+Mat4 composedFromLocals(const GameObject* o) {
+    Mat4 m(1.0f);
+    for (; o; o = o->parent()) {
+        const Transform& t = o->transform();
+        m = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+            glm::scale(Mat4(1.0f), t.localScale()) * m;
+    }
+    return m;
+}
+
+TEST_F(WorldTest, CachedWorldPoseFollowsEveryChangeUpTheChain) {
+    GameObject* root = world.createObject("root");
+    GameObject* mid = world.createObject("mid", root);
+    GameObject* leaf = world.createObject("leaf", mid);
+    GameObject* other = world.createObject("other");
+    leaf->transform().setLocalPosition(Vec3(0, 1, 2));
+    other->transform().setPosition(Vec3(-4, 0, 3));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moves", [&] { root->transform().setPosition(Vec3(5, 0, 0)); }},
+        {"root turns", [&] { root->transform().rotate(Vec3(0, 1, 0), 30.0f); }},
+        {"mid scales", [&] { mid->transform().setLocalScale(Vec3(2, 1, 1)); }},
+        {"mid turns by euler", [&] { mid->transform().setLocalEulerAngles(Vec3(10, 0, 0)); }},
+        {"leaf translates", [&] { leaf->transform().translate(Vec3(1, 0, 0)); }},
+        {"mid reparented", [&] { mid->setParent(other, false); }},
+        {"new parent moves", [&] { other->transform().translate(Vec3(0, 3, 0), Transform::Space::World); }},
+        {"leaf set in world", [&] { leaf->transform().setPosition(Vec3(1, 2, 3)); }},
+        {"leaf to the root", [&] { leaf->setParent(nullptr); }},
+    };
+    for (const auto& [what, change] : changes) {
+        (void)leaf->transform().position();  // fills the cache before the change
+        change();
+        const Vec3 expected = Vec3(composedFromLocals(leaf)[3]);
+        const Vec3 got = leaf->transform().position();
+        EXPECT_NEAR(glm::distance(got, expected), 0.0f, 1e-4f) << what;
+        const Vec3 ahead = leaf->transform().forward();
+        const Vec3 expectedAhead = glm::normalize(Vec3(composedFromLocals(leaf) * Vec4(0, 0, 1, 0)));
+        if (glm::length(leaf->transform().lossyScale() - Vec3(1.0f)) < 1e-6f) {
+            EXPECT_NEAR(glm::distance(ahead, expectedAhead), 0.0f, 1e-4f) << what;
+        }
+    }
+    EXPECT_NEAR(glm::distance(leaf->transform().position(), Vec3(1, 2, 3)), 0.0f, 1e-4f);
 }
 
 }  // namespace

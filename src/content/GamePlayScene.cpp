@@ -534,6 +534,9 @@ void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& le
     PhysicsWorld& physics = PhysicsWorld::of(w);
     physics.setLayerCollision(kPlayerLayer, kPlayerShotLayer, false);
     physics.setLayerCollision(kPlayerShotLayer, kPlayerShotLayer, false);
+    // Enemies are moved by their scripts as kinematic bodies: they touch, bite and hurt the
+    // player, but never shove it along the seabed or down through it.
+    physics.setLayerPush(kPlayerLayer, kEnemyLayer, false);
     applyUnderwaterLook(data.mood, RenderSettings::current());
 
     GameObject* marker = parts.startPositions->child(lvl - 1);

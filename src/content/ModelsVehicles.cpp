@@ -257,7 +257,10 @@ std::shared_ptr<const AnimationClip> fireArmClip() {
                             : t > 0.5 ? 1.0f - kit::ease01(t - 0.5, 0.2)
                                       : 1.0f;
         const float kick = t < 0.08 ? 0.0f : 25.0f * (1.0f - kit::ease01(t - 0.08, 0.3));
-        kit::turn(kit::modelRoot(robot), "LeftArm", Vec3(-90.0f * raise - kick, 0.0f, 0.0f));
+        const float pitch = -90.0f * raise - kick;
+        kit::turn(kit::modelRoot(robot), "LeftArm", Vec3(pitch, 0.0f, 0.0f));
+        // The muzzle keeps to the robot's heading while the arm rises and kicks.
+        kit::turn(kit::modelRoot(robot), "LeftArm/ArmMuzzle", Vec3(-pitch, 0.0f, 0.0f));
     };
     return clip;
 }
@@ -409,7 +412,9 @@ GameObject* buildRobot(World& world, GameObject* parent) {
          piece(spike(), kRobotAccent, Vec3(0.0f, 3.7f, 0.0f), Vec3(0.0f), Vec3(0.1f, 0.3f, 0.35f))});
     GameObject* leftArm =
         kit::part(world, "LeftArm", robot, Vec3(-kShoulderOffset, kShoulderHeight, 0.0f), robotArm(-1.0f));
-    kit::marker(world, "ArmMuzzle", leftArm, Vec3(-0.05f, -1.65f, 0.12f), Vec3(90.0f, 0.0f, 0.0f));
+    // The arm weapon fires in the step that starts its clip, with the arm still hanging: the muzzle at
+    // the hand points ahead, so the shot leaves level rather than into the seabed.
+    kit::marker(world, "ArmMuzzle", leftArm, Vec3(-0.05f, -1.65f, 0.12f));
     kit::part(world, "RightArm", robot, Vec3(kShoulderOffset, kShoulderHeight, 0.0f), robotArm(1.0f));
     kit::part(world, "LeftLeg", robot, Vec3(-0.38f, kHipHeight, 0.0f), robotLeg());
     kit::part(world, "RightLeg", robot, Vec3(0.38f, kHipHeight, 0.0f), robotLeg());

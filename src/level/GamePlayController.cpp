@@ -56,6 +56,11 @@ void GamePlayController::onUpdate() {
         ntime = static_cast<int>(std::trunc(myTime));
     }
     if (isValidLevel(lvlNo)) totalEnemies = quotaOf(lvlNo);
+}
+
+// Enemies die in their own per-frame step, after this controller's; the kill line is written late
+// in the frame so it shows a death in the frame it happened.
+void GamePlayController::onLateUpdate() {
     if (Text* t = remainiingEnemies.get())
         t->text = "Remaining Enemies : " + std::to_string(EnemyRobotScript::enemyDead) + "/ " +
                   std::to_string(totalEnemies);

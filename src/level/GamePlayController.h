@@ -66,6 +66,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onLateUpdate() override;
 
     void Starter();
     void playerPos();

@@ -1,5 +1,6 @@
 #include "vehicle/HurdleDetection.h"
 
+#include "cameras/SmoothFollow.h"
 #include "cameras/VehicleCamera.h"
 #include "level/GamePlayController.h"
 #include "platform/core/World.h"
@@ -83,8 +84,12 @@ void HurdleDetection::OnRefreshBtn() {
 }
 
 void HurdleDetection::startDrowning() {
-    if (GameObject* camera = mc.get())
-        if (auto* follow = camera->getComponent<VehicleCamera>()) follow->setEnabled(false);
+    // The camera stops where the vehicle went under, whichever rig follows it: the vehicle camera,
+    // or the follow camera on levels without one.
+    if (GameObject* camera = mc.get()) {
+        if (auto* vehicle = camera->getComponent<VehicleCamera>()) vehicle->setEnabled(false);
+        if (auto* follow = camera->getComponent<SmoothFollow>()) follow->setEnabled(false);
+    }
     startSequence(Wait2());
 }
 

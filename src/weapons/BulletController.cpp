@@ -1,5 +1,7 @@
 #include "weapons/BulletController.h"
 
+#include <vector>
+
 #include "platform/animation/Animation.h"
 #include "platform/core/World.h"
 #include "platform/maths/Random.h"
@@ -47,11 +49,22 @@ void BulletController::markImpact() {
     const Camera* cam = Camera::main();
     if (!cam) return;
     const Vec2 aim(static_cast<float>(Screen::width() / 2 + a), static_cast<float>(Screen::height() / 2 + b));
-    const std::vector<RaycastHit> hits = Physics::raycastAll(cam->screenPointToRay(aim));
+    std::vector<RaycastHit> hits = Physics::raycastAll(cam->screenPointToRay(aim));
+    // The camera frames the robot, so the ray passes through it first: the mark belongs on what
+    // the robot aims at, never on the robot itself.
+    std::erase_if(hits, [this](const RaycastHit& h) { return isOwnCollider(h); });
     // First as the query lists the hits, which need not be the nearest.
     if (hits.empty() || !impactEffect) return;
     spawn(*impactEffect, hits.front().point + hits.front().normal * kImpactLift,
           Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+bool BulletController::isOwnCollider(const RaycastHit& hit) const {
+    const GameObject* robot = PlayerRobot.get();
+    if (!robot) return false;
+    for (const GameObject* o = hit.gameObject; o; o = o->parent())
+        if (o == robot) return true;
+    return hit.rigidbody && &hit.rigidbody->gameObject() == robot;
 }
 
 Sequence BulletController::Wait() {

@@ -39,6 +39,7 @@ public:
 private:
     void spawnProjectile();
     void markImpact();
+    bool isOwnCollider(const struct RaycastHit& hit) const;
     Sequence Wait();
 };
 

@@ -128,13 +128,16 @@ TEST(ModelsTest, RobotLooksFromChildZeroAndRaisesItsLeftArmToFire) {
     auto* clips = robot->getComponent<ClipPlayer>();
     ASSERT_TRUE(clips);
     run(w, 0.5);
-    EXPECT_LT(muzzle->transform().forward().y, -0.9f) << "the arm hangs at rest";
+    // The shot leaves in the step that starts the clip, with the arm still hanging.
+    EXPECT_GT(muzzle->transform().forward().z, 0.9f) << "the muzzle points ahead with the arm at rest";
     EXPECT_TRUE(clips->play(kFireArmClip));
     run(w, 0.15);
-    EXPECT_GT(muzzle->transform().forward().z, 0.9f) << "the arm points ahead while firing";
+    const Vec3 hand = robot->find("LeftArm")->transform().rotation() * Vec3(0.0f, -1.0f, 0.0f);
+    EXPECT_GT(hand.z, 0.7f) << "the arm rises to fire";
+    EXPECT_GT(muzzle->transform().forward().z, 0.9f) << "the muzzle points ahead while firing";
     run(w, 1.0);
     EXPECT_FALSE(clips->isPlaying());
-    EXPECT_LT(muzzle->transform().forward().y, -0.9f) << "and drops back after the recoil";
+    EXPECT_GT(muzzle->transform().forward().z, 0.9f) << "and still after the recoil";
 }
 
 TEST(ModelsTest, RobotWalksWhileItMovesAndStandsWhenItStops) {

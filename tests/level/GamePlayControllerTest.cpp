@@ -82,6 +82,27 @@ TEST_F(GamePlayControllerTest, KillLineShowsKillsAgainstTheQuotaInTheSameFrame) 
     EXPECT_EQ(text("HUD/GameControls/RemainingEnemies"), "Remaining Enemies : 3/ 4");
 }
 
+// An enemy's per-frame step runs after the controller's, as in the gameplay scene.
+class DiesThisFrame : public Behaviour {
+    TS_COMPONENT(DiesThisFrame)
+public:
+    bool armed = false;
+    void onUpdate() override {
+        if (!armed) return;
+        armed = false;
+        ++EnemyRobotScript::enemyDead;
+    }
+};
+
+TEST_F(GamePlayControllerTest, KillLineShowsADeathInTheFrameOfTheDeath) {
+    startLevel(4, 4);
+    auto* enemy = w.createObject("Enemy")->addComponent<DiesThisFrame>();
+    frame();
+    enemy->armed = true;
+    frame();
+    EXPECT_EQ(text("HUD/GameControls/RemainingEnemies"), "Remaining Enemies : 1/ 4");
+}
+
 TEST_F(GamePlayControllerTest, WinPanelShowsTruncatedTimeWithoutThePausedTime) {
     startLevel(1, 1);  // the loading frame counts: 1/60 s
     frames(1799);      // 30 s

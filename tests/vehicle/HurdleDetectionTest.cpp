@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cameras/SmoothFollow.h"
 #include "cameras/VehicleCamera.h"
 #include "level/GamePlayController.h"
 #include "platform/core/World.h"
@@ -175,6 +176,21 @@ TEST_F(HurdleDetectionTest, WaterTriggerDrownsATenthOfASecondLater) {
     EXPECT_EQ(lost(), 0);
     frames(100);  // frozen: the controller's own "Mission Failed" timer never comes
     EXPECT_EQ(failMessage(), HurdleDetection::kDrownMessage);
+}
+
+// Levels without a vehicle camera follow the vehicle with the follow camera; drowning stops that
+// one the same way.
+TEST_F(HurdleDetectionTest, DrowningStopsTheFollowCameraOnLevelsWithoutAVehicleCamera) {
+    GameObject* camera = &follow->gameObject();
+    camera->removeComponent(follow);
+    auto* smooth = camera->addComponent<SmoothFollow>();
+    smooth->target = &vehicle->gameObject();
+    frames(1);
+    GameObject* water = thing("Water");
+    auto* volume = water->addComponent<BoxCollider>();
+    volume->isTrigger = true;
+    vehicle->onTriggerEnter(*volume);
+    EXPECT_FALSE(smooth->enabled());
 }
 
 TEST_F(HurdleDetectionTest, TheExhaustingContactFailsWithCriticalDamageEvenInWater) {

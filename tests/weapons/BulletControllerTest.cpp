@@ -197,6 +197,23 @@ TEST_F(BulletControllerTest, ImpactSitsPointTwoInFrontOfTheHitSurface) {
     EXPECT_NEAR(glm::dot(mark.rotation(), Quat(1.0f, 0.0f, 0.0f, 0.0f)), 1.0f, 1e-6f);
 }
 
+// The camera frames the robot from behind, so its ray crosses the robot before the scene.
+TEST_F(BulletControllerTest, TheMarkLandsBeyondTheRobotsOwnBodyAndParts) {
+    build(true);
+    robot->transform().setPosition(Vec3(0.0f, 0.0f, 6.0f));
+    robot->addComponent<Rigidbody>()->setUseGravity(false);
+    robot->addComponent<BoxCollider>()->size = Vec3(3.0f);
+    GameObject* part = w.createObject("Shoulder", robot);
+    part->transform().setLocalPosition(Vec3(0.0f, 0.0f, 2.5f));
+    part->addComponent<BoxCollider>()->size = Vec3(3.0f);
+    w.runFrame(kFrame);
+    gun->RoboFireDown();
+    auto marks = impacts();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks.front()->transform().position().z, kWallDistance - 0.5f - BulletController::kImpactLift,
+                1e-3f);
+}
+
 TEST_F(BulletControllerTest, RayThatMeetsNothingFiresWithoutImpact) {
     build(false);
     gun->RoboFireDown();

@@ -8,6 +8,8 @@
 namespace ts {
 
 void Animator::play(std::string_view state) {
+    // Scripts ask for the state they want every frame; only a change starts it from the top.
+    if (state == state_) return;
     state_ = std::string(state);
     timeInState_ = 0.0;
     ++playCount_;

@@ -30,6 +30,7 @@ public:
     std::shared_ptr<AnimatorController> controller;
     float speed = 1.0f;
 
+    // Switches to `state` from its start; the state already playing carries on where it is.
     void play(std::string_view state);
     void setBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
     void setFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }

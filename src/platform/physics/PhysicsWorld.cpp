@@ -208,11 +208,27 @@ void collectBehaviours(GameObject* obj, std::vector<Ref<Behaviour>>& out) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
 }
 
+// Pairs of layers that touch without pushing: Bullet still finds their contact points (so both
+// sides hear of the contact) but leaves them out of the solver.
+class LayerDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::uint32_t pushMasks[kLayerCount];
+
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsResponse(a, b)) return false;
+        const PhysicsActor* pa = actorOf(a);
+        const PhysicsActor* pb = actorOf(b);
+        if (!pa || !pb) return true;
+        return (pushMasks[pa->layer] & layerBit(pb->layer)) != 0;
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    LayerDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -229,6 +245,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
+        std::fill(std::begin(dispatcher.pushMasks), std::end(dispatcher.pushMasks), kAllLayers);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setGravity(btVector3(0, -9.81, 0));
         // Scenery stays put unless a script moves it, and then it is refreshed by hand.
@@ -774,6 +791,27 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
         w.dynamics.removeRigidBody(b);
         w.add(*b, *actor, actor->layer);
     }
+}
+
+void PhysicsWorld::setLayerPush(int layerA, int layerB, bool push) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+        Log::error("Physics layers are 0 to 31; setLayerPush(" + std::to_string(layerA) + ", " +
+                   std::to_string(layerB) + ") is ignored");
+        return;
+    }
+    std::uint32_t* masks = impl_->dispatcher.pushMasks;
+    if (push) {
+        masks[layerA] |= layerBit(layerB);
+        masks[layerB] |= layerBit(layerA);
+    } else {
+        masks[layerA] &= ~layerBit(layerB);
+        masks[layerB] &= ~layerBit(layerA);
+    }
+}
+
+bool PhysicsWorld::layersPush(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
+    return (impl_->dispatcher.pushMasks[layerA] & layerBit(layerB)) != 0;
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {

@@ -42,6 +42,10 @@ public:
     void setGravity(Vec3 g);
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
+    // Colliding layers push each other apart unless told not to; pairs that do not push still
+    // report their contacts to both sides.
+    void setLayerPush(int layerA, int layerB, bool push);
+    bool layersPush(int layerA, int layerB) const;
 
     bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
                  bool hitTriggers);

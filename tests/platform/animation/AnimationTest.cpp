@@ -59,6 +59,28 @@ TEST(AnimationTest, AnimatorPosesTheModelFromItsStateAndTime) {
     EXPECT_NEAR(s.armAngle(), held, 1e-3f);
 }
 
+// Enemy scripts ask for "walk", "Swim" or "AttackUp" in every frame they want it: the state must
+// run on, or the model stands frozen in its first pose.
+TEST(AnimationTest, PlayingTheStateAlreadyPlayingLetsItRunOn) {
+    AnimScene s;
+    auto* anim = s.model->addComponent<Animator>();
+    anim->controller = std::make_shared<ArmController>();
+    for (int i = 0; i < 4; ++i) {
+        anim->play("Walk");
+        s.frames(1);
+    }
+    EXPECT_NEAR(anim->timeInState(), 0.4, 1e-6);
+    EXPECT_NEAR(s.armAngle(), 36.0f, 0.5f);
+    EXPECT_EQ(anim->playCount(), 1u);
+
+    // Another state still starts from its top, and coming back starts "Walk" afresh.
+    anim->play("Idle");
+    anim->play("Walk");
+    s.frames(1);
+    EXPECT_NEAR(anim->timeInState(), 0.1, 1e-6);
+    EXPECT_EQ(anim->playCount(), 3u);
+}
+
 TEST(AnimationTest, ClipPlayerPlaysNamedClipsToTheirEndOrRoundAgain) {
     AnimScene s;
     auto* player = s.model->addComponent<ClipPlayer>();

@@ -465,6 +465,37 @@ TEST_F(PhysicsTest, LayerCollisionMatrixLetsBodiesPass) {
     EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
 }
 
+// A kinematic body driven through a resting dynamic one on layers that do not push: the resting
+// body stays on its ground, and both sides still hear of the touch once.
+TEST_F(PhysicsTest, LayersThatDoNotPushStillReportTheirContacts) {
+    ground();
+    GameObject* resting = ball("resting", Vec3(0, 0.5f, 0));
+    resting->setLayer(8);
+    resting->setActive(false);
+    resting->setActive(true);
+    auto* restingSeen = resting->addComponent<Recorder>();
+    GameObject* mover = box("mover", Vec3(-3, 0.6f, 0), Vec3(1), nullptr, 9);
+    mover->addComponent<Rigidbody>()->setKinematic(true);
+    auto* moverSeen = mover->addComponent<Recorder>();
+    PhysicsWorld::of(world).setLayerPush(8, 9, false);
+    EXPECT_FALSE(PhysicsWorld::of(world).layersPush(9, 8));
+    EXPECT_TRUE(PhysicsWorld::of(world).layersPush(8, 0));
+    steps(5);
+    restingSeen->contacts.clear();   // its ground
+    for (int i = 0; i < 100; ++i) {  // straight through the ball at 3 units a second, and slightly down
+        mover->transform().setPosition(mover->transform().position() + Vec3(0.06f, -0.004f, 0));
+        steps(1);
+    }
+    const Vec3 p = resting->transform().position();
+    EXPECT_NEAR(p.x, 0.0f, 0.01f);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f);
+    ASSERT_EQ(restingSeen->contacts.size(), 1u);
+    EXPECT_EQ(restingSeen->contacts.front().gameObject, mover);
+    EXPECT_FALSE(restingSeen->contacts.front().points.empty());
+    ASSERT_EQ(moverSeen->contacts.size(), 1u);
+    EXPECT_EQ(moverSeen->contacts.front().gameObject, resting);
+}
+
 TEST_F(PhysicsTest, HeightFieldAndMeshHoldBodiesAtTheirSurface) {
     // A slope rising 1 per unit along +X, 10 × 10 units, corner at the object's origin.
     GameObject* terrain = nullptr;

@@ -1,0 +1,177 @@
+// The assembled gameplay scene played the way a player plays it: the faults that only show when
+// every script, body and camera of a level runs together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "cameras/CameraSwitch.h"
+#include "content/GamePlayScene.h"
+#include "content/LevelData.h"
+#include "content/StubScenes.h"
+#include "content/Terrain.h"
+#include "enemies/SimpleSharkEnemyScript.h"
+#include "platform/animation/Animation.h"
+#include "platform/application/Application.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Ui.h"
+#include "progress/SharedValues.h"
+#include "vehicle/HurdleDetection.h"
+
+namespace ts {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kPastIntroduction = CameraSwitch::kIntroductionSeconds + 0.1;
+
+void resetAll() {
+    Settings::resetForTests();
+    resetSharedValuesForTests();
+    Audio::clearPlays();
+    Input::reset();
+    Application::clearQuitRequest();
+    clearGamePlayBuildError();
+}
+
+class Play {
+public:
+    explicit Play(int levelNo) : levelNo(levelNo) {
+        resetAll();
+        registerStubScenes(w);
+        registerGamePlayScene(w);
+        Settings::setInt("LevelNo", levelNo);
+        Settings::setInt("LevelOpen", levelNo);
+        w.loadScene(kGamePlaySceneName);
+        w.runFrame(kFrame);
+        std::string error;
+        level = loadLevel(levelNo, &error);
+        EXPECT_TRUE(level) << error;
+        if (level) terrain.emplace(Terrain::forLevel(*level));
+    }
+    ~Play() { resetAll(); }
+
+    void frame() { w.runFrame(kFrame); }
+    void seconds(double s) {
+        for (long i = std::lround(s / kFrame); i > 0; --i) frame();
+    }
+    GameObject* at(std::string_view path) const {
+        const auto slash = path.find('/');
+        GameObject* root = w.findByName(path.substr(0, slash));
+        if (!root || slash == std::string_view::npos) return root;
+        return root->find(path.substr(slash + 1));
+    }
+    bool active(std::string_view path) const {
+        GameObject* o = at(path);
+        return o && o->activeInHierarchy();
+    }
+    bool press(std::string_view path) const {
+        GameObject* o = at(path);
+        Button* b = o ? o->getComponent<Button>() : nullptr;
+        return b && b->gameObject().activeInHierarchy() && b->click();
+    }
+    float ground(Vec3 p) const { return terrain ? terrain->terrainHeight(p.x, p.z) : 0.0f; }
+
+    int levelNo;
+    World w;
+    std::optional<LevelData> level;
+    std::optional<Terrain> terrain;
+};
+
+float horizontalDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// ------------------------------------------------------------------ the player and the seabed
+
+// A few seconds after the change to the car the level's sharks arrive; the car stays on the
+// seabed with them about it, and so does the robot it turns back into.
+TEST(GamePlayInPlayTest, TheCarStaysOnTheSeabedWithSharksAboutIt) {
+    for (int n : {1, 2, 6, 8, 10}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        Play p(n);
+        p.seconds(6.0);
+        ASSERT_TRUE(p.press("HUD/RoboControls/Transform"));
+        GameObject* car = p.at("PlayerVan/Car0");
+        float lowest = 1e9f;
+        for (int i = 0; i < 25 * 60; ++i) {
+            p.frame();
+            if (!car->activeInHierarchy()) continue;
+            const Vec3 c = car->transform().position();
+            lowest = std::min(lowest, c.y - p.ground(c));
+        }
+        EXPECT_GT(lowest, -0.5f);
+        ASSERT_TRUE(p.press("HUD/CarControls/Transform"));
+        p.seconds(8.0);
+        GameObject* robot = p.at("PlayerVan/Robot");
+        ASSERT_TRUE(robot->activeInHierarchy());
+        const Vec3 r = robot->transform().position();
+        EXPECT_GT(r.y - p.ground(r), -0.5f);
+    }
+}
+
+// Enemies reach the player, bite and shoot, but never shove a player who leaves the sticks alone.
+TEST(GamePlayInPlayTest, EnemiesTouchingAnIdlePlayerDoNotShoveIt) {
+    for (int n : {1, 5}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        Play p(n);
+        p.seconds(1.0);
+        GameObject* robot = p.at("PlayerVan/Robot");
+        const Vec3 start = robot->transform().position();
+        float farthest = 0.0f;
+        for (int i = 0; i < 40 * 60 && p.w.timeScale() > 0.0f; ++i) {
+            p.frame();
+            farthest = std::max(farthest, horizontalDistance(robot->transform().position(), start));
+        }
+        EXPECT_LT(farthest, 1.0f);
+        EXPECT_LT(HurdleDetection::health, 100) << "nothing reached the player";
+    }
+}
+
+// The shark's bite, retreat and hold happen in play: a shark swimming at the robot reaches its
+// bite point, its bite timer later sends it off to its retreat point, and it holds there.
+TEST(GamePlayInPlayTest, SharksBiteTheRobotAndThenRetreat) {
+    Play p(1);
+    GameObject* enemies = p.at("Levels/Level1/Enemies");
+    bool bit = false, retreated = false, held = false;
+    for (int i = 0; i < 60 * 60 && !held; ++i) {
+        p.frame();
+        for (std::size_t k = 0; k < enemies->childCount(); ++k) {
+            GameObject* e = enemies->child(k);
+            auto* shark = e->getComponent<SimpleSharkEnemyScript>();
+            if (!shark) continue;
+            if (auto* a = e->getComponent<Animator>(); a && a->state() == "AttackUp") bit = true;
+            if (bit && shark->attack) retreated = true;
+            if (retreated && !shark->translateCheck) held = true;
+        }
+    }
+    EXPECT_TRUE(bit);
+    EXPECT_TRUE(retreated);
+    EXPECT_TRUE(held);
+}
+
+// ------------------------------------------------------------------ weapons
+
+// The arm weapon fires as its clip starts, with the arm still hanging: the shot leaves level,
+// along the robot's heading, not into the seabed.
+TEST(GamePlayInPlayTest, TheRobotsFireButtonShootsAhead) {
+    Play p(1);
+    p.seconds(kPastIntroduction);
+    GameObject* robot = p.at("PlayerVan/Robot");
+    ASSERT_TRUE(p.press("HUD/RoboControls/FireButton"));
+    GameObject* shot = p.w.findWithTag("PlayerBullet");
+    ASSERT_NE(shot, nullptr);
+    const Vec3 v = shot->getComponent<Rigidbody>()->velocity();
+    ASSERT_GT(glm::length(v), 1.0f);
+    EXPECT_GT(glm::dot(glm::normalize(v), robot->transform().forward()), 0.95f);
+}
+
+}  // namespace
+}  // namespace ts

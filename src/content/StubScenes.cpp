@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/Widgets.h"
 #include "progress/ProgressKeys.h"
 
 namespace ts {
@@ -25,7 +26,7 @@ public:
         time::setTimeScale(1.0f);
         if (title) {
             int level = Settings::getInt(kLevelNo, 0);
-            title->text = sceneName + "\nLevel " + std::to_string(isValidLevel(level) ? level : 1);
+            title->text = "Level " + std::to_string(isValidLevel(level) ? level : 1);
         }
     }
     void Continue() {
@@ -37,39 +38,27 @@ public:
 
 void buildStub(World& w, const std::string& name) {
     World::BuildScope scope(w);
-    GameObject* canvas = w.createObject("Canvas");
-    canvas->addComponent<Canvas>();
-    auto* full = canvas->addComponent<UiRect>();
-    full->anchorMin = Vec2(0.0f);
-    full->anchorMax = Vec2(1.0f);
-    full->size = Vec2(0.0f);
+    GameObject* canvas = ui::canvas(w, "Canvas");
     auto* back = canvas->addComponent<Image>();
     back->color = Vec4(0.02f, 0.12f, 0.2f, 0.85f);
     back->raycastTarget = false;
+    canvas->addComponent<FocusScope>();
 
-    GameObject* title = w.createObject("Title", canvas);
-    auto* titleRect = title->addComponent<UiRect>();
-    titleRect->size = Vec2(1200.0f, 240.0f);
-    titleRect->anchoredPosition = Vec2(0.0f, 120.0f);
-    auto* text = title->addComponent<Text>();
-    text->fontSize = 64.0f;
+    GameObject* panel = ui::panel(w, canvas, "Panel", Vec2(0.0f, 40.0f), Vec2(1000.0f, 560.0f), name);
+    Text* text = ui::label(w, panel, "Title", "", Vec2(0.0f, 40.0f), Vec2(900.0f, 200.0f), 56.0f);
 
     auto* menu = canvas->addComponent<StandInMenu>();
     menu->title = text;
     menu->sceneName = name;
 
-    GameObject* ok = w.createObject("OkButton", canvas);
-    auto* okRect = ok->addComponent<UiRect>();
-    okRect->size = Vec2(360.0f, 120.0f);
-    okRect->anchoredPosition = Vec2(0.0f, -160.0f);
-    ok->addComponent<Image>()->color = Vec4(0.1f, 0.55f, 0.75f, 1.0f);
-    ok->addComponent<Button>()->bind(menu, "Continue");
-    GameObject* label = w.createObject("Label", ok);
-    auto* labelRect = label->addComponent<UiRect>();
-    labelRect->anchorMin = Vec2(0.0f);
-    labelRect->anchorMax = Vec2(1.0f);
-    labelRect->size = Vec2(0.0f);
-    label->addComponent<Text>()->text = "Play";
+    Button* ok = ui::button(w, canvas, "OkButton",
+                            {.pos = Vec2(0.0f, -160.0f),
+                             .size = Vec2(360.0f, 120.0f),
+                             .icon = icons::kPlay,
+                             .label = "Play",
+                             .color = ui::kPrimaryColor});
+    ok->bind(menu, "Continue");
+    canvas->getComponent<FocusScope>()->firstFocus = ok;
 }
 
 }  // namespace

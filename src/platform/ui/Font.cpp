@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/log/Log.h"
+#include "platform/ui/Icons.h"
 
 namespace ts {
 
@@ -17,8 +19,16 @@ struct Range {
     char32_t first;
     int count;
 };
-// Latin text with the usual typographic punctuation; anything else draws as '?'.
-constexpr Range kRanges[] = {{0x20, 95}, {0xA0, 96}, {0x2013, 20}, {0x20AC, 1}};
+// Latin text with the usual typographic punctuation, the narrow no-break space some locales group
+// digits with, and the minus sign; anything else draws as '?'.
+constexpr Range kRanges[] = {{0x20, 95}, {0xA0, 96}, {0x2013, 20}, {0x202F, 1}, {0x20AC, 1}, {0x2212, 1}};
+
+std::vector<char32_t> textCodepoints() {
+    std::vector<char32_t> out;
+    for (const Range& r : kRanges)
+        for (int i = 0; i < r.count; ++i) out.push_back(r.first + static_cast<char32_t>(i));
+    return out;
+}
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
@@ -57,11 +67,11 @@ struct Font::Packed {
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::load(const std::string& path) {
+std::unique_ptr<Font> Font::load(const std::string& path, const std::vector<char32_t>& codepoints,
+                                 float bakeSize) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::error("font: cannot read " + path +
-                   "; install fonts-dejavu-core or point TS_FONT_FILE at a .ttf file");
+        Log::error("font: cannot read " + path + "; install the font's package (scripts/setup.sh lists it)");
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font);
@@ -69,34 +79,36 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
     f->packed_->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const unsigned char* data = f->packed_->ttf.data();
     stbtt_fontinfo info;
-    if (f->packed_->ttf.empty() || !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
-        Log::error("font: " + path + " is not a TrueType font; point TS_FONT_FILE at a .ttf file");
+    int offset = f->packed_->ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {
+        Log::error("font: " + path + " is not a TrueType or OpenType font");
         return nullptr;
     }
+    f->bakeSize_ = bakeSize > 0.0f ? bakeSize : kBakeSize;
+    f->codepoints_ = codepoints.empty() ? textCodepoints() : codepoints;
+    std::sort(f->codepoints_.begin(), f->codepoints_.end());
+    f->codepoints_.erase(std::unique(f->codepoints_.begin(), f->codepoints_.end()), f->codepoints_.end());
+    auto q = std::lower_bound(f->codepoints_.begin(), f->codepoints_.end(), U'?');
+    f->fallback_ =
+        q != f->codepoints_.end() && *q == U'?' ? static_cast<int>(q - f->codepoints_.begin()) : -1;
+
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+    float scale = stbtt_ScaleForPixelHeight(&info, f->bakeSize_);
     f->ascent_ = static_cast<float>(ascent) * scale;
     f->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
 
     f->atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    int total = 0;
-    for (const Range& r : kRanges) total += r.count;
-    f->packed_->chars.resize(static_cast<std::size_t>(total));
+    f->packed_->chars.resize(f->codepoints_.size());
+    std::vector<int> cps(f->codepoints_.begin(), f->codepoints_.end());
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, f->atlas_.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) return nullptr;
-    std::vector<stbtt_pack_range> ranges;
-    int at = 0;
-    for (const Range& r : kRanges) {
-        stbtt_pack_range pr{};
-        pr.font_size = kBakeSize;
-        pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-        pr.num_chars = r.count;
-        pr.chardata_for_range = f->packed_->chars.data() + at;
-        ranges.push_back(pr);
-        at += r.count;
-    }
-    int ok = stbtt_PackFontRanges(&pc, data, 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_pack_range pr{};
+    pr.font_size = f->bakeSize_;
+    pr.array_of_unicode_codepoints = cps.data();
+    pr.num_chars = static_cast<int>(cps.size());
+    pr.chardata_for_range = f->packed_->chars.data();
+    int ok = stbtt_PackFontRanges(&pc, data, offset, &pr, 1);
     stbtt_PackEnd(&pc);
     if (!ok) Log::error("font: some glyphs of " + path + " did not fit the atlas");
     return f;
@@ -107,18 +119,40 @@ const Font* Font::shared() {
     return font.get();
 }
 
-int Font::glyphIndex(char32_t c) const {
-    int base = 0;
-    for (const Range& r : kRanges) {
-        if (c >= r.first && c < r.first + static_cast<char32_t>(r.count))
-            return base + static_cast<int>(c - r.first);
-        base += r.count;
+const Font* Font::title() {
+    static std::unique_ptr<Font> font = load(TS_TITLE_FONT_FILE, {}, 96.0f);
+    return font ? font.get() : shared();
+}
+
+const Font* Font::icons() {
+    static std::unique_ptr<Font> font = load(TS_ICON_FONT_FILE, allIcons(), 96.0f);
+    return font.get();
+}
+
+const Font* Font::forFace(FontFace face) {
+    switch (face) {
+        case FontFace::Title:
+            return title();
+        case FontFace::Icons:
+            return icons();
+        case FontFace::Body:
+            break;
     }
-    return '?' - 0x20;
+    return shared();
+}
+
+bool Font::hasGlyph(char32_t c) const {
+    return std::binary_search(codepoints_.begin(), codepoints_.end(), c);
+}
+
+int Font::glyphIndex(char32_t c) const {
+    auto it = std::lower_bound(codepoints_.begin(), codepoints_.end(), c);
+    if (it != codepoints_.end() && *it == c) return static_cast<int>(it - codepoints_.begin());
+    return fallback_;
 }
 
 float Font::advance(int index) const {
-    return packed_->chars[static_cast<std::size_t>(index)].xadvance;
+    return index < 0 ? 0.0f : packed_->chars[static_cast<std::size_t>(index)].xadvance;
 }
 
 std::vector<std::u32string> Font::splitLines(std::string_view utf8) {
@@ -137,14 +171,14 @@ std::vector<std::u32string> Font::splitLines(std::string_view utf8) {
 float Font::lineWidth(std::string_view utf8Line, float fontSize) const {
     float w = 0.0f;
     for (char32_t c : decodeUtf8(utf8Line)) w += advance(glyphIndex(c));
-    return w * fontSize / kBakeSize;
+    return w * fontSize / bakeSize_;
 }
 
 std::vector<GlyphQuad> Font::layout(std::string_view utf8, float fontSize, const UiRectArea& area,
                                     TextAnchor alignment) const {
     std::vector<GlyphQuad> out;
     if (fontSize <= 0.0f) return out;
-    float s = fontSize / kBakeSize;
+    float s = fontSize / bakeSize_;
     auto lines = splitLines(utf8);
     int a = static_cast<int>(alignment);
     int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
@@ -162,9 +196,10 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, float fontSize, const
         float baseline = top - ascent_ * s - static_cast<float>(li) * lineHeight_ * s;
         float penX = 0.0f, penY = 0.0f;  // at bake size, stb's y-down space
         for (char32_t c : line) {
+            int index = glyphIndex(c);
+            if (index < 0) continue;
             stbtt_aligned_quad q;
-            stbtt_GetPackedQuad(packed_->chars.data(), kAtlasSize, kAtlasSize, glyphIndex(c), &penX, &penY,
-                                &q, 0);
+            stbtt_GetPackedQuad(packed_->chars.data(), kAtlasSize, kAtlasSize, index, &penX, &penY, &q, 0);
             if (q.x1 <= q.x0) continue;  // spaces
             GlyphQuad g;
             g.min = Vec2(x + q.x0 * s, baseline - q.y1 * s);

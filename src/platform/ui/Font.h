@@ -1,6 +1,7 @@
 #pragma once
-// A TrueType font baked once into a glyph atlas (one alpha channel), and text layout in canvas
-// units: UTF-8, "\n" and "\r\n" line breaks, nine alignments.
+// A TrueType or OpenType font baked once into a glyph atlas (one alpha channel), and text layout in
+// canvas units: UTF-8, "\n" and "\r\n" line breaks, nine alignments. The game has three faces:
+// body text, titles (a bold display face) and icons (an icon font reached by code point).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,18 +20,24 @@ struct GlyphQuad {
 class Font {
 public:
     static constexpr int kAtlasSize = 1024;
-    static constexpr float kBakeSize = 52.0f;  // pixel height the atlas is baked at
+    static constexpr float kBakeSize = 52.0f;  // pixel height the body atlas is baked at
 
-    // Null (and one message) when the file cannot be read or parsed.
-    static std::unique_ptr<Font> load(const std::string& path);
-    // The game's font from TS_FONT_FILE, loaded on first use; null if it failed.
-    static const Font* shared();
+    // Null (and one message) when the file cannot be read or parsed. `codepoints` empty bakes
+    // Latin text with its usual punctuation; glyphs not baked draw as '?' (or not at all).
+    static std::unique_ptr<Font> load(const std::string& path, const std::vector<char32_t>& codepoints = {},
+                                      float bakeSize = kBakeSize);
+    // The game's faces, each loaded on first use; null if its file failed.
+    static const Font* shared();  // body text, TS_FONT_FILE
+    static const Font* title();   // titles, TS_TITLE_FONT_FILE (the body face if missing)
+    static const Font* icons();   // icons, TS_ICON_FONT_FILE
+    static const Font* forFace(FontFace face);
     ~Font();
 
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }  // kAtlasSize squared
     std::vector<GlyphQuad> layout(std::string_view utf8, float fontSize, const UiRectArea& area,
                                   TextAnchor alignment) const;
-    float lineHeight(float fontSize) const { return lineHeight_ * fontSize / kBakeSize; }
+    float lineHeight(float fontSize) const { return lineHeight_ * fontSize / bakeSize_; }
+    bool hasGlyph(char32_t c) const;
     float lineWidth(std::string_view utf8Line, float fontSize) const;
 
     static std::vector<std::u32string> splitLines(std::string_view utf8);
@@ -43,6 +50,9 @@ private:
 
     std::vector<std::uint8_t> atlas_;
     std::unique_ptr<Packed> packed_;
+    std::vector<char32_t> codepoints_;  // sorted; glyph i is codepoints_[i]
+    int fallback_ = 0;
+    float bakeSize_ = kBakeSize;
     float ascent_ = 0.0f, lineHeight_ = 0.0f;  // at the bake size
 };
 

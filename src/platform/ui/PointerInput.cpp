@@ -38,6 +38,7 @@ void PointerInput::setHovered(Button* b) {
 
 void PointerInput::down(long long id, Vec2 screen, int w, int h) {
     if (find(id)) up(id, screen, w, h);
+    UiFocus::setFocus(nullptr);  // a finger or the mouse takes over from the keys
     Vec2 canvas = UiRect::screenToCanvas(screen, w, h);
     Pointer p;
     p.id = id;

@@ -195,6 +195,7 @@ void UiSystem::beginFrame(float gameDt, float realDt) {
     // Copy: latching feeds touch axes and must not race a drag area coming or going.
     const std::vector<DragArea*> areas = DragArea::all();
     for (DragArea* d : areas) d->latch();
+    UiFocus::update();
 }
 
 namespace {

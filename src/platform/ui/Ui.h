@@ -84,6 +84,9 @@ enum class TextAnchor {
     LowerRight
 };
 
+// Body text, titles in the display face, or icons of the icon font (see Icons.h).
+enum class FontFace { Body, Title, Icons };
+
 class Text : public Graphic {
     TS_COMPONENT(Text)
 public:
@@ -91,6 +94,7 @@ public:
     float fontSize = 40.0f;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    FontFace face = FontFace::Body;
     Text() { raycastTarget = false; }
 };
 
@@ -104,6 +108,8 @@ public:
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     float cornerRadius = 0.0f;  // canvas units; round buttons and rings
+    float outlineWidth = 0.0f;  // canvas units; > 0 draws a rounded frame of `outlineColor`
+    Vec4 outlineColor{1.0f};
 
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v) { fillAmount_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : (v == v ? v : 0.0f)); }
@@ -128,8 +134,10 @@ public:
     std::vector<UiBinding> onPressed;   // pointer went down on it
     std::vector<UiBinding> onReleased;  // pointer went up, wherever it is
     std::vector<std::function<void()>> clickCallbacks;
-    Vec4 normalColor{1.0f}, highlightedColor{0.9f, 0.95f, 1.0f, 1.0f}, pressedColor{0.7f, 0.8f, 0.9f, 1.0f},
-        disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+    // Tints of the button's own image: hovered a little lighter, pressed brighter, disabled faint.
+    Vec4 normalColor{1.0f}, highlightedColor{1.12f, 1.12f, 1.12f, 1.0f}, pressedColor{1.3f, 1.3f, 1.3f, 1.0f},
+        disabledColor{1.0f, 1.0f, 1.0f, 0.4f};
+    float pressedScale = 0.94f;  // the face shrinks a little while held
 
     // A finger or the mouse could reach it: active, enabled and interactable.
     bool canPress() const { return isActiveAndEnabled() && interactable; }
@@ -139,6 +147,7 @@ public:
     void pointerUp(bool over);
     bool held() const { return held_; }
     bool hovered = false;
+    bool focused() const;  // holds the keyboard and controller focus
 
     void bind(Component* target, std::string operation, OpArg arg = {}) {
         onClick.push_back({Ref<Component>(target), std::move(operation), std::move(arg)});
@@ -176,6 +185,31 @@ private:
     Vec2 frameDrag_{0.0f};
     bool touching_ = false;
     bool axisFed_ = false;
+};
+
+// Marks a screen whose buttons the keyboard and a game controller walk: Tab and Shift+Tab, the
+// arrows, the d-pad and the left stick move the focus; Return, Space and pad A press the focused
+// button; pad B acts as the back key (Escape). Of several active scopes the last drawn one holds
+// the focus (a confirmation panel over its menu). Screens without a scope (the gameplay HUD) keep
+// these keys for their own bindings.
+class FocusScope : public Behaviour {
+    TS_COMPONENT(FocusScope)
+public:
+    // Focused first when the scope comes up (null: the first button in draw order).
+    Ref<Button> firstFocus;
+};
+
+class UiFocus {
+public:
+    // Reads this frame's keys and pad; called once per frame before updates.
+    static void update();
+    static Button* focused();
+    static void setFocus(Button* b);
+    // The buttons the focus walks now, in draw order, and their scope (null when none is active).
+    static std::vector<Button*> focusable(FocusScope** scope = nullptr);
+    enum class Move { Next, Previous, Up, Down, Left, Right };
+    static void move(Move m);
+    static void reset();
 };
 
 // Everything on screen and in play that the UI system walks: kept by the system, not scripts.

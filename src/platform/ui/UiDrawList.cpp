@@ -18,6 +18,58 @@ Vec4 withAlpha(Vec4 c, float alpha) {
     return c;
 }
 
+constexpr int kCornerSegments = 8;
+
+// The outline of a rounded rectangle, counter-clockwise from the bottom-right corner; always the
+// same number of points, so two outlines can be stitched into a strip.
+std::vector<Vec2> roundedOutline(Vec2 min, Vec2 max, float r) {
+    r = std::clamp(r, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+    const Vec2 centres[4] = {Vec2(max.x - r, min.y + r), Vec2(max.x - r, max.y - r),
+                             Vec2(min.x + r, max.y - r), Vec2(min.x + r, min.y + r)};
+    std::vector<Vec2> pts;
+    pts.reserve(4 * (kCornerSegments + 1));
+    for (int c = 0; c < 4; ++c) {
+        float start = -glm::half_pi<float>() + static_cast<float>(c) * glm::half_pi<float>();
+        for (int i = 0; i <= kCornerSegments; ++i) {
+            float a = start + glm::half_pi<float>() * static_cast<float>(i) / kCornerSegments;
+            pts.push_back(centres[c] + Vec2(std::cos(a), std::sin(a)) * r);
+        }
+    }
+    return pts;
+}
+
+// Triangles between two outlines of equal length, each side with its own colour.
+void stitch(std::vector<UiVertex>& v, const std::vector<Vec2>& a, Vec4 ca, const std::vector<Vec2>& b,
+            Vec4 cb, Vec2 uvOrigin, Vec2 uvScale) {
+    auto uv = [&](Vec2 p) { return uvOrigin + p * uvScale; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::size_t j = (i + 1) % a.size();
+        v.push_back({a[i], uv(a[i]), ca});
+        v.push_back({b[i], uv(b[i]), cb});
+        v.push_back({b[j], uv(b[j]), cb});
+        v.push_back({a[i], uv(a[i]), ca});
+        v.push_back({b[j], uv(b[j]), cb});
+        v.push_back({a[j], uv(a[j]), ca});
+    }
+}
+
+Vec4 transparent(Vec4 c) {
+    c.a = 0.0f;
+    return c;
+}
+
+// The pressed button's face shrinks about its centre, and everything on it with it.
+UiRectArea pressedArea(const GameObject& o, UiRectArea a) {
+    auto* b = o.getComponentInParent<Button>();
+    if (!b || !b->held() || !b->isActiveAndEnabled() || b->pressedScale == 1.0f) return a;
+    auto* r = b->gameObject().getComponent<UiRect>();
+    if (!r) return a;
+    Vec2 c = r->area().center();
+    a.min = c + (a.min - c) * b->pressedScale;
+    a.max = c + (a.max - c) * b->pressedScale;
+    return a;
+}
+
 // The look a button gives the graphic on its own object.
 Vec4 buttonTint(const Button& b) {
     if (!b.interactable) return b.disabledColor;
@@ -29,6 +81,26 @@ Vec4 buttonTint(const Button& b) {
 void addImage(UiDrawList& list, const Image& img, const UiRectArea& a, Vec4 color) {
     float fill = img.fillAmount();
     const std::string& tex = img.texture;
+    if (img.cornerRadius > 0.0f && img.fillMethod != FillMethod::Radial360) {
+        UiRectArea part = a;
+        if (img.fillMethod == FillMethod::Horizontal) {
+            if (fill <= 0.0f) return;
+            float w = a.size().x * fill;
+            if (img.fillOrigin == 1)
+                part.min.x = a.max.x - w;
+            else
+                part.max.x = a.min.x + w;
+        } else if (img.fillMethod == FillMethod::Vertical) {
+            if (fill <= 0.0f) return;
+            float h = a.size().y * fill;
+            if (img.fillOrigin == 1)
+                part.min.y = a.max.y - h;
+            else
+                part.max.y = a.min.y + h;
+        }
+        list.addRoundedRect(part.min, part.max, img.cornerRadius, color, tex);
+        return;
+    }
     switch (img.fillMethod) {
         case FillMethod::None:
             list.addRect(a.min, a.max, Vec2(0, 0), Vec2(1, 1), color, tex);
@@ -112,26 +184,94 @@ void UiDrawList::addRadial(Vec2 min, Vec2 max, float amount, int origin, bool cl
     }
 }
 
+void UiDrawList::addRoundedRect(Vec2 min, Vec2 max, float radius, Vec4 color, const std::string& texture,
+                                float feather) {
+    if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    auto& v = batch(texture).vertices;
+    Vec2 uvScale = Vec2(1.0f) / (max - min), uvOrigin = -min * uvScale;
+    std::vector<Vec2> edge = roundedOutline(min, max, radius);
+    Vec2 centre = (min + max) * 0.5f;
+    for (std::size_t i = 0; i < edge.size(); ++i) {
+        std::size_t j = (i + 1) % edge.size();
+        v.push_back({centre, Vec2(0.5f), color});
+        v.push_back({edge[i], uvOrigin + edge[i] * uvScale, color});
+        v.push_back({edge[j], uvOrigin + edge[j] * uvScale, color});
+    }
+    if (feather > 0.0f)
+        stitch(v, edge, color, roundedOutline(min - Vec2(feather), max + Vec2(feather), radius + feather),
+               transparent(color), uvOrigin, uvScale);
+}
+
+void UiDrawList::addRoundedFrame(Vec2 min, Vec2 max, float radius, float width, Vec4 color, float feather) {
+    if (color.a <= 0.0f || width <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    width = std::min(width, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+    auto& v = batch("").vertices;
+    std::vector<Vec2> outer = roundedOutline(min, max, radius);
+    std::vector<Vec2> inner =
+        roundedOutline(min + Vec2(width), max - Vec2(width), std::max(radius - width, 0.0f));
+    stitch(v, inner, color, outer, color, Vec2(0.0f), Vec2(0.0f));
+    if (feather <= 0.0f) return;
+    stitch(v, outer, color, roundedOutline(min - Vec2(feather), max + Vec2(feather), radius + feather),
+           transparent(color), Vec2(0.0f), Vec2(0.0f));
+    stitch(v, inner, color,
+           roundedOutline(min + Vec2(width + feather), max - Vec2(width + feather),
+                          std::max(radius - width - feather, 0.0f)),
+           transparent(color), Vec2(0.0f), Vec2(0.0f));
+}
+
+UiFonts UiFonts::shared() {
+    return {Font::shared(), Font::title(), Font::icons()};
+}
+
 UiDrawList UiDrawList::build(const Font* font) {
+    return build(UiFonts{font, font, nullptr});
+}
+
+UiDrawList UiDrawList::build(const UiFonts& fonts) {
     UiDrawList list;
     for (Component* c : UiSystem::drawOrder()) {
         GameObject& o = c->gameObject();
         auto* rect = o.getComponent<UiRect>();
         if (!rect) continue;
-        UiRectArea area = rect->area();
+        UiRectArea area = pressedArea(o, rect->area());
         if (auto* img = dynamic_cast<Image*>(c)) {
             Vec4 color = img->color;
-            if (auto* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) color *= buttonTint(*b);
-            addImage(list, *img, area, withAlpha(color, color.a * img->fadeAlpha()));
+            auto* b = o.getComponent<Button>();
+            if (b && !b->isActiveAndEnabled()) b = nullptr;
+            if (b) color *= buttonTint(*b);
+            float alpha = std::clamp(color.a * img->fadeAlpha(), 0.0f, 1.0f);
+            addImage(list, *img, area, withAlpha(color, alpha));
+            if (img->outlineWidth > 0.0f) {
+                Vec4 oc = img->outlineColor;
+                list.addRoundedFrame(area.min, area.max, img->cornerRadius, img->outlineWidth,
+                                     withAlpha(oc, oc.a * img->fadeAlpha()));
+            }
+            if (b && b->interactable && b->focused()) {
+                float out = kFocusRingGap + kFocusRingWidth;
+                list.addRoundedFrame(area.min - Vec2(out), area.max + Vec2(out), img->cornerRadius + out,
+                                     kFocusRingWidth, withAlpha(kFocusColor, img->fadeAlpha()));
+            } else if (b && b->interactable && b->hovered) {
+                list.addRoundedFrame(area.min, area.max, img->cornerRadius, kHoverOutlineWidth,
+                                     Vec4(1.0f, 1.0f, 1.0f, 0.85f * img->fadeAlpha()));
+            }
         } else if (auto* text = dynamic_cast<Text*>(c)) {
+            const Font* font = text->face == FontFace::Title   ? fonts.title
+                               : text->face == FontFace::Icons ? fonts.icons
+                                                               : fonts.body;
+            const std::string& tex = text->face == FontFace::Title   ? kTitleFontTexture
+                                     : text->face == FontFace::Icons ? kIconFontTexture
+                                                                     : kFontTexture;
             if (!font || text->text.empty()) continue;
             Vec4 color = withAlpha(text->color, text->drawnAlpha());
-            auto glyphs = font->layout(text->text, text->fontSize, area, text->alignment);
+            if (auto* b = o.getComponentInParent<Button>(); b && b->isActiveAndEnabled() && !b->interactable)
+                color.a *= b->disabledColor.a;  // a disabled button's label fades with its face
+            float size = text->fontSize * (area.size().x / std::max(rect->area().size().x, 1e-3f));
+            auto glyphs = font->layout(text->text, size, area, text->alignment);
             int passes = text->bold ? 2 : 1;
             for (int p = 0; p < passes; ++p) {
-                Vec2 nudge(static_cast<float>(p) * text->fontSize * 0.03f, 0.0f);
+                Vec2 nudge(static_cast<float>(p) * size * 0.03f, 0.0f);
                 for (const auto& g : glyphs)
-                    list.addRect(g.min + nudge, g.max + nudge, g.uvMin, g.uvMax, color, kFontTexture);
+                    list.addRect(g.min + nudge, g.max + nudge, g.uvMin, g.uvMax, color, tex);
             }
         } else if (auto* stick = dynamic_cast<Joystick*>(c)) {
             // Base ring and a knob that shows the current deflection.

@@ -22,13 +22,33 @@ struct UiBatch {
     std::vector<UiVertex> vertices;  // triangles
 };
 
+// The faces text is drawn with; a face left null draws no text of that face.
+struct UiFonts {
+    const Font* body = nullptr;
+    const Font* title = nullptr;
+    const Font* icons = nullptr;
+    static UiFonts shared();  // the game's three faces
+};
+
 class UiDrawList {
 public:
     inline static const std::string kFontTexture = "@font";
+    inline static const std::string kTitleFontTexture = "@title";
+    inline static const std::string kIconFontTexture = "@icons";
     inline static const std::string kCircleTexture = "circle";
+    static bool isGlyphTexture(const std::string& texture) {
+        return texture == kFontTexture || texture == kTitleFontTexture || texture == kIconFontTexture;
+    }
 
-    // Walks the active UI of the current world.
+    // The ring drawn around the button that holds the keyboard and controller focus.
+    inline static const Vec4 kFocusColor{0.247f, 0.816f, 1.0f, 1.0f};  // #3FD0FF
+    static constexpr float kFocusRingWidth = 6.0f;
+    static constexpr float kFocusRingGap = 5.0f;
+    static constexpr float kHoverOutlineWidth = 3.0f;
+
+    // Walks the active UI of the current world. With one font, titles share it and icons do not draw.
     static UiDrawList build(const Font* font);
+    static UiDrawList build(const UiFonts& fonts);
 
     const std::vector<UiBatch>& batches() const { return batches_; }
     std::size_t vertexCount() const;
@@ -37,6 +57,12 @@ public:
     void addRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 color, const std::string& texture);
     void addRadial(Vec2 min, Vec2 max, float amount, int origin, bool clockwise, Vec4 color,
                    const std::string& texture);
+    // A rectangle with round corners (radius clamped to half the shorter side) and a soft edge
+    // `feather` wide outside it, so the curve stays smooth without multisampling.
+    void addRoundedRect(Vec2 min, Vec2 max, float radius, Vec4 color, const std::string& texture,
+                        float feather = 1.5f);
+    // A rounded frame `width` wide whose outer edge is the given rectangle.
+    void addRoundedFrame(Vec2 min, Vec2 max, float radius, float width, Vec4 color, float feather = 1.5f);
 
 private:
     UiBatch& batch(const std::string& texture);

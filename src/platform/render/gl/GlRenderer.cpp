@@ -267,7 +267,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [n, t] : textures_) glDeleteTextures(1, &t);
-    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    for (GLuint* t : {&fontTexture_, &titleTexture_, &iconTexture_})
+        if (*t) glDeleteTextures(1, t);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
@@ -296,8 +297,16 @@ bool GlRenderer::init(GlslDialect dialect) {
             makeTexture(img.width, img.height, img.rgba.data(), false, name != "circle" && name != "rings");
     }
     font_ = Font::shared();
+    titleFont_ = Font::title();
+    iconFont_ = Font::icons();
     if (font_)
         fontTexture_ = makeTexture(Font::kAtlasSize, Font::kAtlasSize, font_->atlas().data(), true, false);
+    if (titleFont_)
+        titleTexture_ =
+            makeTexture(Font::kAtlasSize, Font::kAtlasSize, titleFont_->atlas().data(), true, false);
+    if (iconFont_)
+        iconTexture_ =
+            makeTexture(Font::kAtlasSize, Font::kAtlasSize, iconFont_->atlas().data(), true, false);
     glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -559,7 +568,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
 }
 
 void GlRenderer::drawUi(int width, int height) {
-    UiDrawList list = UiDrawList::build(font_);
+    UiDrawList list = UiDrawList::build(UiFonts{font_, titleFont_, iconFont_});
     if (list.batches().empty()) return;
     std::vector<UiVertex> all;
     all.reserve(list.vertexCount());
@@ -582,10 +591,12 @@ void GlRenderer::drawUi(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     GLint first = 0;
     for (const auto& b : list.batches()) {
-        bool glyphs = b.texture == UiDrawList::kFontTexture;
+        bool glyphs = UiDrawList::isGlyphTexture(b.texture);
+        GLuint atlas = b.texture == UiDrawList::kTitleFontTexture  ? titleTexture_
+                       : b.texture == UiDrawList::kIconFontTexture ? iconTexture_
+                                                                   : fontTexture_;
         glUniform1i(ui_.at("uAlphaTex"), glyphs ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D,
-                      glyphs ? fontTexture_ : texture(b.texture.empty() ? "white" : b.texture));
+        glBindTexture(GL_TEXTURE_2D, glyphs ? atlas : texture(b.texture.empty() ? "white" : b.texture));
         glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(b.vertices.size()));
         first += static_cast<GLint>(b.vertices.size());
     }

@@ -75,8 +75,10 @@ private:
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
-    GLuint fontTexture_ = 0;
+    GLuint fontTexture_ = 0, titleTexture_ = 0, iconTexture_ = 0;
     const Font* font_ = nullptr;
+    const Font* titleFont_ = nullptr;
+    const Font* iconFont_ = nullptr;
     RenderStats stats_;
     unsigned frame_ = 0;
 };

@@ -1,0 +1,103 @@
+// Start-up time: from exec to the first presented frame and out again, for the game (its real
+// first scene, a fresh save folder, no sound device) against the least SDL2 + OpenGL program
+// that shows a frame (bench_startup_minimal, beside this one). Both need a display (Xvfb is fine).
+// Runs alternate; medians are compared.
+//
+//   bench_startup [--runs N] [--game PATH] [--minimal PATH]     (default 11 runs of each)
+//   startup game: <ms> ms
+//   startup minimal: <ms> ms
+//   startup ratio: <game / minimal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchArgs.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string takePath(int& argc, char** argv, const char* name, std::string fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        std::string v = argv[i + 1];
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return v;
+    }
+    return fallback;
+}
+
+// Wall time of one run in milliseconds, or a negative number when it failed.
+double timeRun(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) return -1.0;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1.0;
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path here = fs::absolute(fs::path(argv[0])).parent_path();
+    const int runs = static_cast<int>(ts::bench::takeCount(argc, argv, "--runs", 11, 1, 1000));
+    const std::string game = takePath(argc, argv, "--game", (here / "../src/tideshift").string());
+    const std::string minimal = takePath(argc, argv, "--minimal", (here / "bench_startup_minimal").string());
+    if (argc > 1) {
+        std::fprintf(stderr, "%s: unknown argument %s (try --runs, --game, --minimal)\n", argv[0], argv[1]);
+        return 2;
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: needs a display; run it under xvfb-run\n", argv[0]);
+        return 2;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char folder[] = "/tmp/tideshift-startup-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("bench_startup: mkdtemp");
+        return 1;
+    }
+    std::vector<double> ours, least;
+    for (int r = 0; r < runs; ++r) {
+        // A fresh save each time, as a first launch has.
+        const fs::path save = fs::path(folder) / std::to_string(r);
+        const double g = timeRun({game, "--data-dir", save.string(), "--frames", "1"});
+        const double m = timeRun({minimal});
+        if (g < 0 || m < 0) {
+            std::fprintf(stderr, "bench_startup: %s failed to run\n", g < 0 ? game.c_str() : minimal.c_str());
+            return 1;
+        }
+        ours.push_back(g);
+        least.push_back(m);
+    }
+    fs::remove_all(folder);
+    const double g = ts::bench::median(ours), m = ts::bench::median(least);
+    std::printf("startup game: %.1f ms\n", g);
+    std::printf("startup minimal: %.1f ms\n", m);
+    std::printf("startup ratio: %.2f\n", g / m);
+    return 0;
+}

@@ -1,25 +1,47 @@
-// Whole-frame cost of drawing: a 1280x720 underwater scene with 200 meshes, lights, fog and a
-// full HUD, against a frame that only clears, measured in the same run. An argument names a PNG
-// to write of the scene.
+// Whole-frame cost of drawing at 1280x720 in the window, three ways, each measured in the same run:
+//   - the game: level 10 played by the autopilot, with its full HUD and effects, one world frame
+//     and one drawn and presented frame at a time, as the main loop runs it;
+//   - plain draws: what a plain OpenGL program pays for 200 draws of a 480-triangle lit mesh;
+//   - the engine's test scene of 200 meshes with lights, fog and a HUD, against a clear-only frame.
+// Prints "name: value unit" lines and "render ratio: game / plain".
+//
+//   bench_render [--frames N] [--warmup N] [--screenshot FILE.png]   (defaults 300 and 600)
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "BenchArgs.h"
+#include "app/Autoplay.h"
+#include "content/GamePlayScene.h"
+#include "content/Scenes.h"
+#include "platform/application/Application.h"
 #include "platform/core/World.h"
 #include "platform/joystick/Joystick.h"
+#include "platform/log/Log.h"
+#include "platform/maths/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/DevicePlatform.h"
+#include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/ShaderSource.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Ui.h"
+#include "progress/ProgressKeys.h"
+#include "progress/SharedValues.h"
 
 using namespace ts;
 
 namespace {
 
-constexpr int kFrames = 300;
+int gFrames = 300;
 
 void buildScene(World& w) {
     GameObject* cam = w.createObject("Main Camera");
@@ -99,17 +121,224 @@ template <class Fn>
 double msPerFrame(DevicePlatform& device, Fn&& drawFrame) {
     for (int i = 0; i < 20; ++i) drawFrame();  // warm caches and the driver
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < gFrames; ++i) {
         device.pumpEvents();
         drawFrame();
     }
     auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(t1 - t0).count() / kFrames;
+    return std::chrono::duration<double, std::milli>(t1 - t0).count() / gFrames;
+}
+
+constexpr double kDt = 1.0 / 60.0;
+
+struct Spread {
+    double mean = 0, p50 = 0, p95 = 0, p99 = 0;
+};
+
+Spread spreadOf(std::vector<double> ms) {
+    Spread s;
+    if (ms.empty()) return s;
+    for (double v : ms) s.mean += v;
+    s.mean /= static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+    s.p50 = at(0.5);
+    s.p95 = at(0.95);
+    s.p99 = at(0.99);
+    return s;
+}
+
+// As the main loop does: the UI frame starts once the frame's time is known.
+class UiFrame : public FrameSystem {
+public:
+    void beforeUpdate(World& w) override { UiSystem::beginFrame(w.frameTime(), w.unscaledFrameTime()); }
+};
+
+// Level 10 as a player meets it, in the window: the autopilot plays, the level restarts when won.
+Spread gameFrames(DevicePlatform& device, int warmup, const char* screenshot) {
+    constexpr int kLevel = 10;
+    Log::setConsoleEnabled(false);
+    Settings::openInMemory();
+    Random::setGlobalSeed(Random::kDefaultSeed);
+    World world;
+    UiFrame ui;
+    std::unique_ptr<Autoplay> pilot;
+    registerScenes(world);
+    world.makeCurrent();
+    world.addSystem(&ui);
+    auto start = [&] {
+        if (pilot) world.removeSystem(pilot.get());
+        resetSharedValuesForTests();
+        Application::clearQuitRequest();
+        Settings::setInt(kLevelNo, kLevel);
+        pilot = std::make_unique<Autoplay>(kLevel);
+        pilot->setFireAtWill(true);
+        world.addSystem(pilot.get());
+        world.loadScene(kGamePlaySceneName);
+        // The opening camera move runs without drawing; the measure starts with the controls up.
+        for (int i = 0; i < warmup; ++i) world.runFrame(kDt);
+    };
+    start();
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {  // warm the driver's caches
+        device.pumpEvents();
+        world.runFrame(kDt);
+        device.render(world);
+        device.present();
+    }
+    while (static_cast<int>(ms.size()) < gFrames) {
+        if (pilot->finished()) start();
+        const auto t0 = std::chrono::steady_clock::now();
+        device.pumpEvents();
+        world.runFrame(kDt);
+        device.render(world);
+        device.present();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    world.runFrame(kDt);
+    device.render(world);
+    if (screenshot) device.screenshot(screenshot);
+    world.removeSystem(pilot.get());
+    world.removeSystem(&ui);
+    Log::setConsoleEnabled(true);
+    return spreadOf(ms);
+}
+
+// ---------------------------------------------------------------- plain OpenGL
+
+const char* kPlainVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+out vec3 vNormal;
+void main() {
+    vNormal = mat3(uModel) * aNormal;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+const char* kPlainFragment = R"(
+in vec3 vNormal;
+uniform vec3 uColor;
+out vec4 fragColor;
+void main() {
+    float d = max(dot(normalize(vNormal), normalize(vec3(0.4, 0.8, -0.3))), 0.0);
+    fragColor = vec4(uColor * (0.3 + 0.7 * d), 1.0);
+}
+)";
+
+unsigned compile(unsigned kind, const char* body) {
+    const std::string src = composeShader(GlslDialect::Desktop330, body);
+    const char* text = src.c_str();
+    unsigned sh = gl::glCreateShader(kind);
+    gl::glShaderSource(sh, 1, &text, nullptr);
+    gl::glCompileShader(sh);
+    return sh;
+}
+
+// 480 triangles: a UV sphere of 16 rings by 15 segments, unindexed.
+std::vector<float> plainMesh() {
+    std::vector<float> v;
+    constexpr int kRings = 16, kSegments = 15;
+    auto point = [](int r, int s) {
+        const float th = 3.14159265f * static_cast<float>(r) / kRings;
+        const float ph = 2.0f * 3.14159265f * static_cast<float>(s) / kSegments;
+        return Vec3(std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)) * 0.6f;
+    };
+    auto push = [&](Vec3 p) {
+        const Vec3 n = glm::normalize(p);
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    };
+    for (int r = 0; r < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const Vec3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
+            push(a), push(b), push(c), push(a), push(c), push(d);
+        }
+    return v;
+}
+
+Spread plainFrames(DevicePlatform& device) {
+    const unsigned prog = gl::glCreateProgram();
+    const unsigned vs = compile(GL_VERTEX_SHADER, kPlainVertex),
+                   fs = compile(GL_FRAGMENT_SHADER, kPlainFragment);
+    gl::glAttachShader(prog, vs);
+    gl::glAttachShader(prog, fs);
+    gl::glLinkProgram(prog);
+    const std::vector<float> mesh = plainMesh();
+    const int vertices = static_cast<int>(mesh.size() / 6);
+    unsigned vao = 0, vbo = 0;
+    gl::glGenVertexArrays(1, &vao);
+    gl::glBindVertexArray(vao);
+    gl::glGenBuffers(1, &vbo);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl::glBufferData(GL_ARRAY_BUFFER, static_cast<long>(mesh.size() * sizeof(float)), mesh.data(),
+                     GL_STATIC_DRAW);
+    gl::glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    gl::glEnableVertexAttribArray(0);
+    gl::glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::glEnableVertexAttribArray(1);
+    const int mvpAt = gl::glGetUniformLocation(prog, "uMvp");
+    const int modelAt = gl::glGetUniformLocation(prog, "uModel");
+    const int colorAt = gl::glGetUniformLocation(prog, "uColor");
+    const float aspect =
+        static_cast<float>(device.drawableWidth()) / static_cast<float>(device.drawableHeight());
+    const Mat4 viewProj = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f) *
+                          glm::lookAt(Vec3(0, 6, -12), Vec3(0, 0, 10), Vec3(0, 1, 0));
+    auto frame = [&] {
+        device.pumpEvents();
+        gl::glViewport(0, 0, device.drawableWidth(), device.drawableHeight());
+        gl::glEnable(GL_DEPTH_TEST);
+        gl::glEnable(GL_CULL_FACE);
+        gl::glClearColor(0.02f, 0.15f, 0.25f, 1.0f);
+        gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl::glUseProgram(prog);
+        gl::glBindVertexArray(vao);
+        for (int i = 0; i < 200; ++i) {
+            const Mat4 model =
+                glm::translate(Mat4(1.0f), Vec3(-14.0f + 1.5f * static_cast<float>(i % 20), 0.5f,
+                                                2.0f + 3.0f * static_cast<float>(i / 20)));
+            const Mat4 mvp = viewProj * model;
+            gl::glUniformMatrix4fv(mvpAt, 1, GL_FALSE, &mvp[0][0]);
+            gl::glUniformMatrix4fv(modelAt, 1, GL_FALSE, &model[0][0]);
+            gl::glUniform3f(colorAt, 0.3f + 0.07f * static_cast<float>(i % 10), 0.5f, 0.6f);
+            gl::glDrawArrays(GL_TRIANGLES, 0, vertices);
+        }
+        device.present();
+    };
+    for (int i = 0; i < 20; ++i) frame();
+    std::vector<double> ms;
+    for (int i = 0; i < gFrames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    gl::glBindVertexArray(0);
+    gl::glDeleteBuffers(1, &vbo);
+    gl::glDeleteVertexArrays(1, &vao);
+    gl::glDeleteProgram(prog);
+    gl::glDeleteShader(vs);
+    gl::glDeleteShader(fs);
+    return spreadOf(ms);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    gFrames = static_cast<int>(ts::bench::takeCount(argc, argv, "--frames", 300, 1, 1000000));
+    const int warmup = static_cast<int>(ts::bench::takeCount(argc, argv, "--warmup", 600, 0, 1000000));
+    const char* screenshot = nullptr;
+    if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0) {
+        screenshot = argv[2];
+        argc = 1;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "%s: unknown argument %s (try --frames, --warmup, --screenshot)\n", argv[0],
+                     argv[1]);
+        return 2;
+    }
     DevicePlatform device;
     DeviceOptions o;
     o.width = 1280;
@@ -120,11 +349,15 @@ int main(int argc, char** argv) {
         std::printf("render: no display, nothing measured (run under xvfb-run)\n");
         return 0;
     }
+    const Spread game = gameFrames(device, warmup, screenshot);
+    const RenderStats gameStats = device.renderer()->stats();
+    const Spread plain = plainFrames(device);
+
     World world;
+    world.makeCurrent();
     RenderSettings::reset();
     buildScene(world);
     world.runFrame(1.0 / 60.0);
-
     double full = msPerFrame(device, [&] {
         device.render(world);
         device.present();
@@ -133,13 +366,14 @@ int main(int argc, char** argv) {
         device.renderClearOnly(world);
         device.present();
     });
-    std::printf("render 200 meshes: %.3f ms/frame\n", full);
+    std::printf(
+        "render game level10: %.3f ms/frame (p50 %.3f, p95 %.3f, p99 %.3f; %d meshes drawn, %d culled)\n",
+        game.mean, game.p50, game.p95, game.p99, gameStats.meshesDrawn, gameStats.meshesCulled);
+    std::printf("render plain 200 draws: %.3f ms/frame\n", plain.mean);
+    std::printf("render engine 200 meshes: %.3f ms/frame\n", full);
     std::printf("render clear only: %.3f ms/frame\n", clear);
-    std::printf("render ratio: %.2f\n", clear > 0.0 ? full / clear : 0.0);
-    device.render(world);
-    if (argc > 1) device.screenshot(argv[1]);  // a picture of the measured scene
-    const RenderStats& st = device.renderer()->stats();
-    std::printf("(%dx%d drawable, %d meshes drawn, %d culled, %d UI vertices)\n", device.drawableWidth(),
-                device.drawableHeight(), st.meshesDrawn, st.meshesCulled, st.uiVertices);
+    std::printf("render ratio: %.2f\n", plain.mean > 0.0 ? game.mean / plain.mean : 0.0);
+    std::printf("render engine ratio: %.2f\n", clear > 0.0 ? full / clear : 0.0);
+    std::printf("(%dx%d drawable)\n", device.drawableWidth(), device.drawableHeight());
     return 0;
 }

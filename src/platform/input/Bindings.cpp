@@ -18,98 +18,11 @@ namespace ts {
 
 namespace {
 
-// The shipped table, used when the file is missing or broken.
-constexpr std::string_view kBuiltIn = R"TOML(
-[[button]]
-control = "FireButton"
-keys = ["Space", "LeftCtrl"]
-pad = ["A", "TriggerRight"]
-
-[[button]]
-control = "TransformButton"
-keys = ["T"]
-pad = ["Y"]
-
-[[button]]
-control = "PauseButton"
-keys = ["P"]
-pad = ["Start"]
-
-[[button]]
-control = "ResumeButton"
-keys = ["P"]
-pad = ["Start"]
-
-[[button]]
-control = "RestartButton"
-keys = ["R"]
-pad = ["Back"]
-
-[[button]]
-control = "NextLevelButton"
-keys = ["N"]
-
-[[button]]
-control = "MainMenuButton"
-keys = ["M"]
-
-[[button]]
-control = "LightButton"
-keys = ["L"]
-pad = ["LeftShoulder"]
-
-[[button]]
-control = "CameraButton"
-keys = ["C"]
-pad = ["RightShoulder"]
-
-[[button]]
-control = "ResetButton"
-keys = ["F"]
-pad = ["RightStick"]
-
-[[button]]
-control = "RefreshButton"
-keys = ["G"]
-pad = ["LeftStick"]
-
-[[axis]]
-joystick = "Joystick1"
-axis = "horizontal"
-positive = ["D", "Right"]
-negative = ["A", "Left"]
-pad = "LeftX"
-
-[[axis]]
-joystick = "Joystick1"
-axis = "vertical"
-positive = ["W", "Up"]
-negative = ["S", "Down"]
-pad = "LeftY"
-
-[[axis]]
-joystick = "Joystick2"
-axis = "vertical"
-positive = ["PageUp"]
-negative = ["PageDown"]
-pad = "RightY"
-
-[[axis]]
-touch = "horizontalTouch"
-positive = ["E"]
-negative = ["Q"]
-pad = "RightX"
-scale = 10.0
-
-# Menus without a pointer: move a highlight between the buttons on screen and press it.
-[focus]
-next = ["Tab"]
-previous = ["Backspace"]
-press = ["Return"]
-pad_next = ["DpadDown", "DpadRight"]
-pad_previous = ["DpadUp", "DpadLeft"]
-pad_press = ["A"]
-)TOML";
+// The shipped table, used when the file is missing or broken: data/config/bindings.toml itself,
+// compiled in by the build, so the file and the fallback cannot drift apart.
+constexpr std::string_view kBuiltIn =
+#include "BindingsBuiltIn.inc"
+    ;
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

@@ -49,6 +49,7 @@ protected:
 };
 
 struct Placement {
+    const char* name;
     float targetYaw;
     float yRotation;
     Vec3 offset;  // settled camera position relative to the target
@@ -70,12 +71,14 @@ TEST_P(SmoothFollowPlacement, SettlesAtDistanceAndHeightAroundTheHeading) {
     EXPECT_NEAR(dot(cam->transform().forward(), toTarget), 1.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, SmoothFollowPlacement,
-                         ::testing::Values(Placement{0.0f, 0.0f, {0.0f, 5.0f, -10.0f}},     // behind
-                                           Placement{0.0f, 180.0f, {0.0f, 5.0f, 10.0f}},    // in front
-                                           Placement{90.0f, 0.0f, {-10.0f, 5.0f, 0.0f}},    // follows heading
-                                           Placement{90.0f, -90.0f, {0.0f, 5.0f, -10.0f}},  // offset adds
-                                           Placement{270.0f, 180.0f, {-10.0f, 5.0f, 0.0f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Views, SmoothFollowPlacement,
+    ::testing::Values(Placement{"Behind", 0.0f, 0.0f, {0.0f, 5.0f, -10.0f}},
+                      Placement{"InFront", 0.0f, 180.0f, {0.0f, 5.0f, 10.0f}},
+                      Placement{"FollowsHeading", 90.0f, 0.0f, {-10.0f, 5.0f, 0.0f}},
+                      Placement{"OffsetAddsToHeading", 90.0f, -90.0f, {0.0f, 5.0f, -10.0f}},
+                      Placement{"InFrontOfAWestHeading", 270.0f, 180.0f, {-10.0f, 5.0f, 0.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmoothFollowTest, YawClosesTheDampedShareOfTheGapWithoutOvershoot) {
     frames(900);

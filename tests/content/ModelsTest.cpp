@@ -93,7 +93,10 @@ TEST_P(CarModel, KeepsTheDocumentedChildOrder) {
     EXPECT_LT(triangles, 2500u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelsTest, CarModel, ::testing::Range(0, kVehicleCount));
+INSTANTIATE_TEST_SUITE_P(ModelsTest, CarModel, ::testing::Range(0, kVehicleCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Vehicle" + std::to_string(info.param);
+                         });
 
 TEST(ModelsTest, TheFiveCarsLookDifferentAndAnUnknownNumberBuildsTheFirst) {
     World w;

@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Poses, SharkRollTest,
                          ::testing::Values(RollCase{0.0f, -1e-5f, 1e-5f}, RollCase{30.0f, -0.51f, -0.49f},
                                            RollCase{-30.0f, 0.49f, 0.51f}, RollCase{100.0f, -2.0f, -1.0f},
                                            RollCase{150.0f, -2.0f, -1.0f}, RollCase{-100.0f, 2.0f, 3.0f},
-                                           RollCase{-150.0f, 2.0f, 3.0f}));
+                                           RollCase{-150.0f, 2.0f, 3.0f}),
+                         [](const ::testing::TestParamInfo<RollCase>& info) {
+                             const int roll = static_cast<int>(info.param.rollDegrees);
+                             return (roll < 0 ? "RollMinus" : "Roll") +
+                                    std::to_string(roll < 0 ? -roll : roll);
+                         });
 
 TEST_F(SharkCharacterTest, ExactlyUpsideDownKeepsTheLastRollDrive) {
     body->setKinematic(true);

@@ -129,7 +129,11 @@ TEST_P(SharkBitePointTest, PicksTheOwnedVehiclesBitePointElseTheFirst) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, SharkBitePointTest,
                          ::testing::Values(BitePointCase{0, 1, 0}, BitePointCase{1, 1, 1},
                                            BitePointCase{3, 0, 0}, BitePointCase{3, 1, 3},
-                                           BitePointCase{4, 2, 0}, BitePointCase{4, 1, 4}));
+                                           BitePointCase{4, 2, 0}, BitePointCase{4, 1, 4}),
+                         [](const ::testing::TestParamInfo<BitePointCase>& info) {
+                             return "Vehicle" + std::to_string(info.param.vehicle) + "Stored" +
+                                    std::to_string(info.param.storedUnlock);
+                         });
 
 TEST_F(SimpleSharkEnemyScriptTest, AShortBitePointListFallsBackToItsFirstEntry) {
     VehicleSelection::vehicle_no = 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -52,7 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, GamePlayScenarioTest,
                          ::testing::Values("game_play_win.scn", "game_play_pause_and_fail.scn",
                                            "game_play_time_over.scn", "game_play_level_repair.scn",
                                            "game_play_critical_damage.scn", "game_play_drowning.scn",
-                                           "game_play_next_level_loop.scn"));
+                                           "game_play_next_level_loop.scn"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace ts

@@ -10,6 +10,7 @@
 #include "enemies/enemymonster.h"
 #include "hud/GamePlayUIController.h"
 #include "level/GamePlayController.h"
+#include "level/Levels.h"
 #include "level/TimeController.h"
 #include "platform/application/Application.h"
 #include "platform/input/ControlName.h"
@@ -109,8 +110,7 @@ std::string AutoplayReport::line() const {
 
 Autoplay::Autoplay(int level) : level_(level) {
     report_.level = level;
-    if (level >= 1 && level <= static_cast<int>(GamePlayController::kEnemyQuota.size()))
-        report_.quota = GamePlayController::kEnemyQuota[level - 1];
+    report_.quota = levelQuota(level);
 }
 
 Autoplay::~Autoplay() {

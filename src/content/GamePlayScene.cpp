@@ -51,8 +51,6 @@ using namespace hudkit;
 
 namespace {
 
-constexpr int kLevels = 10;
-
 // The player's vehicle underwater: heavy enough to shove a lamp post, gliding on after the stick
 // lets go, never tumbling.
 constexpr float kFormMass = 900.0f;
@@ -145,11 +143,11 @@ GamePlayParts buildBase(World& w, const GamePlayLayout& layout) {
     parts.shark = w.createObject("PlayerShark");
 
     parts.levelObjects = w.createObject("Levels");
-    for (int n = 1; n <= kLevels; ++n)
+    for (int n = 1; n <= kLevelCount; ++n)
         w.createObject("Level" + std::to_string(n), parts.levelObjects)->setActive(false);
 
     parts.startPositions = w.createObject("StartPositions");
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         const LevelStart& s = layout.starts[n - 1];
         GameObject* marker = w.createObject("Start" + std::to_string(n), parts.startPositions);
         marker->transform().setPosition(s.position);
@@ -185,10 +183,10 @@ void buildHud(World& w, GamePlayParts& parts) {
 
     GameObject* pictures =
         element(w, "LevelImages", parts.canvas, Vec2(0.0f, 1.0f), Vec2(30.0f, -190.0f), Vec2(240.0f, 135.0f));
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         GameObject* picture = stretched(w, "Level" + std::to_string(n), pictures);
         // A hue per level, deeper water for later levels.
-        const float t = static_cast<float>(n - 1) / (kLevels - 1);
+        const float t = static_cast<float>(n - 1) / (kLevelCount - 1);
         picture->addComponent<Image>()->color = Vec4(0.1f + 0.5f * t, 0.4f, 0.8f - 0.5f * t, 0.9f);
         label(w, "Caption", picture, Vec2(0.5f), Vec2(0.0f), Vec2(220.0f, 60.0f),
               "Level " + std::to_string(n), 36.0f);
@@ -514,8 +512,8 @@ void rigCamera(GamePlayParts& parts) {
 void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& levels) {
     // Every start marker from its level's file.
     std::vector<Terrain> terrains;
-    terrains.reserve(kLevels);
-    for (int n = 1; n <= kLevels; ++n) {
+    terrains.reserve(kLevelCount);
+    for (int n = 1; n <= kLevelCount; ++n) {
         const LevelData& data = levels[n - 1];
         terrains.push_back(Terrain::forLevel(data));
         GameObject* marker = parts.startPositions->child(n - 1);

@@ -55,18 +55,19 @@ struct LevelStart {
     float yaw = 0.0f;  // degrees
 };
 
+// The level table's starts.
+constexpr std::array<LevelStart, kLevelCount> defaultLevelStarts() {
+    std::array<LevelStart, kLevelCount> starts{};
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const LevelFacts& f = levelFacts(n);
+        starts[static_cast<std::size_t>(n - 1)] = {{f.startX, 0.0f, f.startZ}, f.startYaw};
+    }
+    return starts;
+}
+
 struct GamePlayLayout {
-    std::array<LevelStart, 10> starts{{{{0.0f, 0.0f, 0.0f}, 0.0f},
-                                       {{40.0f, 0.0f, 0.0f}, 30.0f},
-                                       {{80.0f, 0.0f, 0.0f}, 60.0f},
-                                       {{120.0f, 0.0f, 0.0f}, 90.0f},
-                                       {{160.0f, 0.0f, 0.0f}, 120.0f},
-                                       {{0.0f, 0.0f, 40.0f}, 150.0f},
-                                       {{40.0f, 0.0f, 40.0f}, 180.0f},
-                                       {{80.0f, 0.0f, 40.0f}, 210.0f},
-                                       {{120.0f, 0.0f, 40.0f}, 240.0f},
-                                       {{160.0f, 0.0f, 40.0f}, 270.0f}}};
-    std::array<int, 10> timeLimits{580, 180, 160, 370, 350, 330, 480, 470, 460, 510};
+    std::array<LevelStart, kLevelCount> starts = defaultLevelStarts();
+    std::array<int, kLevelCount> timeLimits = levelTimeLimits();
     // false: the bare scene (controller, timer, HUD, camera, an empty vehicle object) without
     // level files, models or enemies.
     bool levels = true;

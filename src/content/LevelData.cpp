@@ -14,8 +14,6 @@ namespace ts {
 
 namespace {
 
-constexpr std::array<int, kLevelCount> kQuota{2, 3, 3, 4, 4, 5, 5, 6, 6, 7};
-
 struct KindName {
     std::string_view name;
     std::string_view tag;
@@ -349,10 +347,6 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
 
 }  // namespace
 
-int levelQuota(int level) {
-    return level >= 1 && level <= kLevelCount ? kQuota[static_cast<std::size_t>(level - 1)] : 0;
-}
-
 int LevelData::killableEnemies() const {
     return static_cast<int>(std::count_if(enemies.begin(), enemies.end(), [](const LevelEnemy& e) {
         return e.kind != LevelEnemyKind::Chaser;
@@ -464,7 +458,9 @@ std::string levelFileName(int level) {
 
 std::optional<LevelData> loadLevel(int level, std::string* error, const std::string& dataDir) {
     if (level < 1 || level > kLevelCount) {
-        if (error) *error = "level " + std::to_string(level) + " does not exist; levels are 1 to 10";
+        if (error)
+            *error = "level " + std::to_string(level) + " does not exist; levels are 1 to " +
+                     std::to_string(kLevelCount);
         return std::nullopt;
     }
     const std::string file = levelFileName(level);

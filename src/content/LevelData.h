@@ -1,5 +1,5 @@
 #pragma once
-// The ten levels as data: seabed, mood, the player's start, the scenery and the enemies, read from
+// The levels as data: seabed, mood, the player's start, the scenery and the enemies, read from
 // data/levels/levelNN.toml. A file with a fault is refused as a whole with one message naming the
 // file, the line, the key and how to put it right.
 //
@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "platform/core/Types.h"
-#include "progress/ProgressKeys.h"  // kLevelCount, kVehicleCount
+#include "progress/ProgressKeys.h"  // kLevelCount, levelQuota, kVehicleCount
 
 namespace ts {
-
-// Kills that win level n (1..10); 0 outside that range.
-int levelQuota(int level);
 
 struct LevelTerrain {
     unsigned seed = 1;
@@ -106,7 +103,7 @@ std::optional<LevelData> loadLevelFile(const std::string& path, std::string_view
                                        std::string* error, int expectedLevel = 0);
 // Level n from the game's data folder (the built-in one unless `dataDir` is given).
 std::optional<LevelData> loadLevel(int level, std::string* error, const std::string& dataDir = {});
-// All ten, in order; stops at the first faulty file.
+// Every level, in order; stops at the first faulty file.
 std::optional<std::vector<LevelData>> loadAllLevels(std::string* error, const std::string& dataDir = {});
 
 }  // namespace ts

@@ -15,7 +15,6 @@ namespace ts {
 namespace {
 
 constexpr int kPausePanel = 0;
-constexpr int kLastLevel = 10;
 
 }  // namespace
 
@@ -103,7 +102,7 @@ void GamePlayUIController::OnButtonRestartLevel() {
 }
 
 void GamePlayUIController::OnButtonNextLevel() {
-    if (lvlNo == kLastLevel) {
+    if (lvlNo == kLevelCount) {
         time::setTimeScale(1.0f);
         loadScene("Level_Selection");
         return;

@@ -17,7 +17,6 @@ namespace ts {
 namespace {
 
 constexpr int kPausePanel = 0;
-constexpr int kLastLevel = 10;
 
 GameObject* entry(const std::vector<Ref<GameObject>>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
@@ -143,7 +142,7 @@ void GamePlayUIController2::OnButtonRestartLevel() {
 }
 
 void GamePlayUIController2::OnButtonNextLevel() {
-    if (lvlNo == kLastLevel) {
+    if (lvlNo == kLevelCount) {
         time::setTimeScale(1.0f);
         loadScene("Level_Selection");
         return;

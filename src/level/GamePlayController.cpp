@@ -154,7 +154,7 @@ void GamePlayController::OnCamera() {
 }
 
 int GamePlayController::quotaOf(int level) {
-    return isValidLevel(level) ? kEnemyQuota[static_cast<std::size_t>(level - 1)] : 0;
+    return levelQuota(level);
 }
 
 void GamePlayController::hideHudControls() {

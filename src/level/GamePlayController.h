@@ -20,7 +20,6 @@ class GamePlayUIController;
 class GamePlayController : public Behaviour {
     TS_COMPONENT(GamePlayController)
 public:
-    static constexpr std::array<int, 10> kEnemyQuota = {2, 3, 3, 4, 4, 5, 5, 6, 6, 7};
     static constexpr int kWinReward = 200;
 
     std::vector<Ref<GameObject>> positions;
@@ -88,7 +87,7 @@ public:
         TS_OP(ops, OnCamera);
     }
 
-    // The quota of a level, 0 for a number outside 1..10.
+    // The quota of a level, 0 for a number outside the levels.
     static int quotaOf(int level);
 
 private:

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "level/Levels.h"  // kLevelCount, isValidLevel
+
 namespace ts {
 
 // Progress.
@@ -36,13 +38,7 @@ inline constexpr std::string_view kTermsShown = "TermsShown";
 inline constexpr std::string_view kUserConsent = "userConsent";
 inline constexpr std::string_view kRemoteConfigCheck = "RemoteConfigCheck";
 
-inline constexpr int kLevelCount = 10;
 inline constexpr int kVehicleCount = 5;
-
-// Levels are numbered 1 to kLevelCount.
-constexpr bool isValidLevel(int level) {
-    return level >= 1 && level <= kLevelCount;
-}
 
 // "unLockCar" followed by n in decimal; the garage's vehicle k uses n = k + 1.
 std::string unlockCarKey(int n);

@@ -55,7 +55,7 @@ TEST_P(AutoplayLevelTest, WinsWithinTheTimeLimitAndIsPaid) {
     const int rc = runApp(args, out, err);
     const std::string line = out.str();
     EXPECT_EQ(rc, 0) << line << err.str();
-    const std::string quota = std::to_string(GamePlayController::kEnemyQuota[level - 1]);
+    const std::string quota = std::to_string(levelQuota(level));
     EXPECT_EQ(line.rfind("autoplay level " + std::to_string(level) + ": won kills=", 0), 0u) << line;
     EXPECT_NE(line.find("/" + quota + " time="), std::string::npos) << line;
 

@@ -8,7 +8,7 @@ namespace {
 class TimeControllerTest : public GamePlayFixture {
 protected:
     // The stock scene with other time limits.
-    void useLimits(std::array<int, 10> limits) {
+    void useLimits(std::array<int, kLevelCount> limits) {
         w.registerScene(kGamePlaySceneName, [limits](World& world) {
             GamePlayLayout layout;
             layout.timeLimits = limits;

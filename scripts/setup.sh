@@ -8,7 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 packages=(build-essential cmake ninja-build pkg-config libbullet-dev libsdl2-dev libglm-dev
           libtomlplusplus-dev libstb-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core xvfb xauth mesa-common-dev libgl-dev libgl1-mesa-dri glslang-tools
-          libicu-dev fonts-league-spartan fonts-material-design-icons-iconfont)
+          libicu-dev libfluidsynth-dev fluid-soundfont-gm fonts-league-spartan fonts-material-design-icons-iconfont)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

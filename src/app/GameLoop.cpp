@@ -1,6 +1,7 @@
 #include "app/GameLoop.h"
 
 #include "app/Platform.h"
+#include "content/SceneMusic.h"
 #include "platform/application/Application.h"
 #include "platform/core/World.h"
 #include "platform/ui/Ui.h"
@@ -18,7 +19,9 @@ public:
 
 int runGameLoop(World& world, Platform& platform) {
     UiFrame ui;
+    SceneMusic music;
     world.addSystem(&ui);
+    world.addSystem(&music);
     world.makeCurrent();
     while (!Application::quitRequested() && platform.beginFrame(world)) {
         world.runFrame(platform.frameSeconds());
@@ -26,6 +29,7 @@ int runGameLoop(World& world, Platform& platform) {
         Application::reapChildren();
     }
     platform.finish(world);
+    world.removeSystem(&music);
     world.removeSystem(&ui);
     return platform.exitCode();
 }

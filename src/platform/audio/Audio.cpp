@@ -39,6 +39,11 @@ void AudioSource::stop() {
     if (auto* b = Audio::backend()) b->stop(*this);
 }
 
+void AudioSource::setLive(float volumeScale, float pitch) {
+    if (!isActiveAndEnabled()) return;
+    if (auto* b = Audio::backend()) b->setVoice(*this, volume * volumeScale, pitch);
+}
+
 void AudioSource::onEnable() {
     if (auto* b = Audio::backend()) b->setSourceEnabled(*this, true);
     if (playOnEnable) play();

@@ -1,6 +1,7 @@
 #pragma once
 // Sounds made at start-up from a few oscillators and seeded noise, so the game needs no sound files.
-// Names: "button_click", "typing_click", "shot", "crash", "win", "fail", "engine_hum".
+// Names: "button_click", "typing_click", "shot", "crash", "win", "fail", "engine_hum", "hit",
+// "kill", "bite", "transform", "pickup", "ambience" (the last loops, like the hum).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ public:
     static AudioClipRef win() { return get("win"); }
     static AudioClipRef fail() { return get("fail"); }
     static AudioClipRef engineHum() { return get("engine_hum"); }  // loops seamlessly
+    static AudioClipRef hit() { return get("hit"); }
+    static AudioClipRef kill() { return get("kill"); }
+    static AudioClipRef bite() { return get("bite"); }
+    static AudioClipRef transform() { return get("transform"); }
+    static AudioClipRef pickup() { return get("pickup"); }
+    static AudioClipRef ambience() { return get("ambience"); }  // loops seamlessly
 
     // Builds a clip afresh (what get() caches).
     static AudioClip make(std::string_view name);

@@ -30,15 +30,16 @@ protected:
     }
 };
 
-TEST_F(MixerTest, OverlappingOneShotsSumThenClip) {
+TEST_F(MixerTest, OverlappingOneShotsSumThenLimit) {
     struct Case {
         float level;
         int voices;
         float master;
         float expected;
     };
-    for (Case c : {Case{0.3f, 2, 1.0f, 0.6f}, Case{0.3f, 3, 0.5f, 0.45f}, Case{0.6f, 3, 1.0f, 1.0f},
-                   Case{-0.6f, 3, 1.0f, -1.0f}}) {
+    // Past the ceiling the limiter holds the sum at -1 dBFS.
+    for (Case c : {Case{0.3f, 2, 1.0f, 0.6f}, Case{0.3f, 3, 0.5f, 0.45f},
+                   Case{0.6f, 3, 1.0f, Mixer::kCeiling}, Case{-0.6f, 3, 1.0f, -Mixer::kCeiling}}) {
         mixer.stopAll();
         mixer.setMasterVolume(c.master);
         for (int i = 0; i < c.voices; ++i) mixer.play(*a, constantClip(c.level, 50), 1.0f, false);
@@ -115,7 +116,7 @@ TEST(ProceduralClipsTest, EveryNamedClipIsAudibleAndInRange) {
         EXPECT_EQ(c->name, name);
         EXPECT_EQ(c, ProceduralClips::get(name));
         EXPECT_GT(c->seconds(), 0.01);
-        EXPECT_LT(c->seconds(), 2.0);
+        EXPECT_LT(c->seconds(), name == "ambience" ? 10.0 : 2.0);  // the one bed of sound is longer
         float peak = 0;
         for (float s : c->samples) peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 0.2f);
@@ -131,6 +132,16 @@ TEST(ProceduralClipsTest, EngineHumLoopsWithoutAClick) {
     float jump = std::abs(c->samples.front() - c->samples.back());
     float typicalStep = std::abs(c->samples[1] - c->samples[0]);
     EXPECT_LT(jump, typicalStep * 3.0f + 1e-3f);
+}
+
+TEST(ProceduralClipsTest, AmbienceLoopsWithoutAClick) {
+    auto c = ProceduralClips::ambience();
+    ASSERT_GT(c->samples.size(), 2u);
+    float jump = std::abs(c->samples.front() - c->samples.back());
+    float largestStep = 0.0f;
+    for (std::size_t i = 1; i < c->samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(c->samples[i] - c->samples[i - 1]));
+    EXPECT_LE(jump, largestStep);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/audio/sdl/SdlAudio.h"
 
+#include "platform/audio/sdl/FluidMidiSynth.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -17,7 +18,7 @@ bool SdlAudio::open() {
     want.samples = 1024;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
-    mixer_ = std::make_unique<Mixer>(want.freq);
+    mixer_ = std::make_unique<Mixer>(want.freq, 48);
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         Log::error(std::string("sound: cannot open the audio device (") + SDL_GetError() +
@@ -28,13 +29,32 @@ bool SdlAudio::open() {
     }
     channels_ = have.channels;
     Audio::setBackend(mixer_.get());
+    Music::setSink(mixer_.get());
     SDL_PauseAudioDevice(device_, 0);
+    Mixer* mixer = mixer_.get();
+    int rate = have.freq;
+    synthLoader_ = std::thread([this, mixer, rate] {
+        std::string error;
+        if (auto synth = makeFluidMidiSynth(rate, error))
+            mixer->attachSynth(std::move(synth));
+        else
+            loaderError_ = "music: " + error + "; the game plays without music";
+        loaderDone_.store(true, std::memory_order_release);
+    });
     return true;
+}
+
+void SdlAudio::poll() {
+    if (reported_ || !loaderDone_.load(std::memory_order_acquire)) return;
+    reported_ = true;
+    if (!loaderError_.empty()) Log::error(loaderError_);
 }
 
 void SdlAudio::close() {
     if (!device_) return;
+    if (synthLoader_.joinable()) synthLoader_.join();
     if (Audio::backend() == mixer_.get()) Audio::setBackend(nullptr);
+    if (Music::sink() == mixer_.get()) Music::setSink(nullptr);
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     mixer_.reset();

@@ -140,6 +140,7 @@ bool DevicePlatform::pumpEvents() {
     if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    if (audio_) audio_->poll();
     if (World* w = World::currentOrNull()) bindings_.update(*w);
     return !quit_;
 }

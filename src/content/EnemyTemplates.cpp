@@ -449,17 +449,8 @@ GameObject* createChasingSharkTemplate(World& world) {
 }
 
 GameObject* EnemyTemplates::of(EnemyKind kind) const {
-    switch (kind) {
-        case EnemyKind::Shark:
-            return shark;
-        case EnemyKind::Robot:
-            return robot;
-        case EnemyKind::Monster:
-            return monster;
-        case EnemyKind::ChasingShark:
-            return chasingShark;
-    }
-    return nullptr;
+    const auto index = static_cast<std::size_t>(kind);
+    return index < byKind.size() ? byKind[index] : nullptr;
 }
 
 EnemyTemplates createEnemyTemplates(World& world) {
@@ -468,10 +459,8 @@ EnemyTemplates createEnemyTemplates(World& world) {
     physics.setLayerCollision(kEnemyShotLayer, kEnemyShotLayer, false);
     EnemyTemplates t;
     t.robotShot = createRobotShotTemplate(world);
-    t.shark = createSharkEnemyTemplate(world);
-    t.robot = createRobotEnemyTemplate(world, t.robotShot);
-    t.monster = createMonsterEnemyTemplate(world);
-    t.chasingShark = createChasingSharkTemplate(world);
+    for (const EnemyKindInfo& k : kEnemyKinds)
+        t.byKind[static_cast<std::size_t>(k.kind)] = k.createTemplate(world, t.robotShot);
     return t;
 }
 

@@ -3,6 +3,10 @@
 // scene. Each enemy carries its script, a collider, a rigid body (kinematic where a path or the
 // script moves it), an Animator posing a procedural model, and, where its script needs them, a
 // path mover, a minimap marker, a health-bar Image and a death effect as its first child.
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -11,8 +15,6 @@ namespace ts {
 
 class GameObject;
 class World;
-
-enum class EnemyKind { Shark, Robot, Monster, ChasingShark };
 
 // Enemies and their shots sit on layers of their own so a robot's shot never meets its robot.
 inline constexpr int kEnemyLayer = 9;
@@ -36,12 +38,47 @@ GameObject* createMonsterEnemyTemplate(World& world);
 // A dynamic, gravity-free shark driven by SharkCharacter and SharkChaseAttackScript.
 GameObject* createChasingSharkTemplate(World& world);
 
+// The enemy kinds, one entry each, in the order of the enum: everything the level files, the
+// templates and the builder need to know about a kind. A fifth kind is one more enum value and
+// one more entry (with its template function above).
+enum class EnemyKind { Shark, Robot, Monster, ChasingShark };
+
+struct EnemyKindInfo {
+    EnemyKind kind;
+    std::string_view fileName;  // as the level files name it
+    std::string_view tag;       // the tag its copies carry unless the level file gives one
+    bool killable;              // has health and counts toward a level's quota
+    bool patrols;               // follows a patrol path of 3 to 6 points; otherwise hunts and has none
+    bool walks;                 // stands on the seabed by its collider's foot rather than its origin
+    GameObject* (*createTemplate)(World& world, GameObject* robotShot);
+};
+
+inline constexpr EnemyKindInfo kEnemyKinds[] = {
+    {EnemyKind::Shark, "shark", kSharkEnemyTag, true, true, false,
+     [](World& w, GameObject*) { return createSharkEnemyTemplate(w); }},
+    {EnemyKind::Robot, "robot", kRobotEnemyTag, true, true, true,
+     [](World& w, GameObject* shot) { return createRobotEnemyTemplate(w, shot); }},
+    {EnemyKind::Monster, "monster", kMonsterEnemyTag, true, true, false,
+     [](World& w, GameObject*) { return createMonsterEnemyTemplate(w); }},
+    {EnemyKind::ChasingShark, "chaser", kChasingSharkTag, false, false, false,
+     [](World& w, GameObject*) { return createChasingSharkTemplate(w); }},
+};
+inline constexpr std::size_t kEnemyKindCount = std::size(kEnemyKinds);
+
+constexpr bool enemyKindsInEnumOrder() {
+    for (std::size_t i = 0; i < kEnemyKindCount; ++i)
+        if (static_cast<std::size_t>(kEnemyKinds[i].kind) != i) return false;
+    return true;
+}
+static_assert(enemyKindsInEnumOrder(), "kEnemyKinds holds one entry per EnemyKind, in the enum's order");
+
+constexpr const EnemyKindInfo& enemyKindInfo(EnemyKind kind) {
+    return kEnemyKinds[static_cast<std::size_t>(kind)];
+}
+
 struct EnemyTemplates {
     GameObject* robotShot = nullptr;
-    GameObject* shark = nullptr;
-    GameObject* robot = nullptr;
-    GameObject* monster = nullptr;
-    GameObject* chasingShark = nullptr;
+    std::array<GameObject*, kEnemyKindCount> byKind{};  // indexed by EnemyKind
 
     GameObject* of(EnemyKind kind) const;
 };

@@ -16,20 +16,6 @@ constexpr float kStartLift = 0.4f;
 
 }  // namespace
 
-EnemyKind enemyKindOf(LevelEnemyKind kind) {
-    switch (kind) {
-        case LevelEnemyKind::Shark:
-            return EnemyKind::Shark;
-        case LevelEnemyKind::Robot:
-            return EnemyKind::Robot;
-        case LevelEnemyKind::Monster:
-            return EnemyKind::Monster;
-        case LevelEnemyKind::Chaser:
-            return EnemyKind::ChasingShark;
-    }
-    return EnemyKind::Shark;
-}
-
 Vec3 startMarkerPosition(const LevelData& level, const Terrain& terrain) {
     return terrain.onGround(level.start.position) + Vec3(0.0f, kStartLift, 0.0f);
 }
@@ -54,8 +40,8 @@ LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain
     out.scenery = buildLevelScenery(world, level, terrain, group).root;
     out.enemies = world.createObject(kLevelEnemiesName, group);
     for (const LevelEnemy& e : level.enemies) {
-        const EnemyKind kind = enemyKindOf(e.kind);
-        const Vec3 lift(0.0f, kind == EnemyKind::Robot ? feetBelowOrigin(templates.of(kind)) : 0.0f, 0.0f);
+        const EnemyKind kind = e.kind;
+        const Vec3 lift(0.0f, enemyKindInfo(kind).walks ? feetBelowOrigin(templates.of(kind)) : 0.0f, 0.0f);
         std::vector<Vec3> path;
         path.reserve(e.path.size());
         for (const Vec3& p : e.path) path.push_back(terrain.onGround(p) + lift);

@@ -26,8 +26,6 @@ struct LevelBuild {
     std::vector<GameObject*> enemyObjects;  // in file order
 };
 
-EnemyKind enemyKindOf(LevelEnemyKind kind);
-
 // Fills `group` (the level's object under the scene's level parent) with everything in `level`.
 LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain& terrain,
                              const EnemyTemplates& templates, const EnemyTargets& targets, GameObject* group);

@@ -33,13 +33,14 @@ constexpr std::array<KindName, 10> kSceneryKinds{{
     {"grass", "Grass"},
 }};
 
-// Indexed by LevelEnemyKind.
-constexpr std::array<KindName, 4> kEnemyKinds{{
-    {"shark", "sharkenemy"},
-    {"robot", "RoboticEnemyShark"},
-    {"monster", "SimpleEnemyShark"},
-    {"chaser", "ChasingShark"},
-}};
+// Indexed by EnemyKind, from the enemy-kind table.
+constexpr std::array<KindName, kEnemyKindCount> enemyKindNames() {
+    std::array<KindName, kEnemyKindCount> names{};
+    for (std::size_t i = 0; i < kEnemyKindCount; ++i)
+        names[i] = {kEnemyKinds[i].fileName, kEnemyKinds[i].tag};
+    return names;
+}
+constexpr std::array<KindName, kEnemyKindCount> kEnemyKindNames = enemyKindNames();
 
 struct Fault {
     std::size_t line;
@@ -296,7 +297,7 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
             s.onlyKeys({"kind", "tag", "position", "path", "speed"});
             LevelEnemy e;
             e.line = static_cast<int>(lineOf(t));
-            e.kind = static_cast<LevelEnemyKind>(kindIndex(kEnemyKinds, s, "enemy"));
+            e.kind = static_cast<EnemyKind>(kindIndex(kEnemyKindNames, s, "enemy"));
             e.tag = s.text("tag", defaultEnemyTag(e.kind));
             e.position = s.triple("position", -500.0, 500.0, "[x, 5, z]");
             if (e.position.y < 0.0f || e.position.y > kMaxHeight)
@@ -307,9 +308,10 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
             onSeabed(e.position, d.terrain, lineOf(*s.node("position")), s.key("position"));
             e.speed = static_cast<float>(s.number("speed", 0.5, 30.0, 4.0));
             if (const toml::node* p = s.node("path")) {
-                if (e.kind == LevelEnemyKind::Chaser)
+                if (!enemyKindInfo(e.kind).patrols)
                     throw Fault{lineOf(*p), s.key("path"),
-                                "a chaser hunts its prey and follows no path; remove path"};
+                                "a " + std::string(enemyKindInfo(e.kind).fileName) +
+                                    " hunts its prey and follows no path; remove path"};
                 const toml::array* pts = p->as_array();
                 if (!pts)
                     throw Fault{lineOf(*p), s.key("path"),
@@ -326,7 +328,7 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
                     onSeabed(q, d.terrain, lineOf(*pts->get(k)), key);
                     e.path.push_back(q);
                 }
-            } else if (e.kind != LevelEnemyKind::Chaser) {
+            } else if (enemyKindInfo(e.kind).patrols) {
                 throw Fault{s.line(), s.key("path"),
                             "missing; add path = [[x, y, z], ...] with 3 to 6 patrol points"};
             }
@@ -348,30 +350,29 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
 }  // namespace
 
 int LevelData::killableEnemies() const {
-    return static_cast<int>(std::count_if(enemies.begin(), enemies.end(), [](const LevelEnemy& e) {
-        return e.kind != LevelEnemyKind::Chaser;
-    }));
+    return static_cast<int>(std::count_if(
+        enemies.begin(), enemies.end(), [](const LevelEnemy& e) { return enemyKindInfo(e.kind).killable; }));
 }
 
 int LevelData::sharkCount() const {
-    return static_cast<int>(std::count_if(
-        enemies.begin(), enemies.end(), [](const LevelEnemy& e) { return e.kind == LevelEnemyKind::Shark; }));
+    return static_cast<int>(std::count_if(enemies.begin(), enemies.end(),
+                                          [](const LevelEnemy& e) { return e.kind == EnemyKind::Shark; }));
 }
 
 std::string_view sceneryKindName(SceneryKind kind) {
     return kSceneryKinds[static_cast<std::size_t>(kind)].name;
 }
 
-std::string_view enemyKindName(LevelEnemyKind kind) {
-    return kEnemyKinds[static_cast<std::size_t>(kind)].name;
+std::string_view enemyKindName(EnemyKind kind) {
+    return enemyKindInfo(kind).fileName;
 }
 
 std::string_view defaultSceneryTag(SceneryKind kind) {
     return kSceneryKinds[static_cast<std::size_t>(kind)].tag;
 }
 
-std::string_view defaultEnemyTag(LevelEnemyKind kind) {
-    return kEnemyKinds[static_cast<std::size_t>(kind)].tag;
+std::string_view defaultEnemyTag(EnemyKind kind) {
+    return enemyKindInfo(kind).tag;
 }
 
 float defaultSceneryLength(SceneryKind kind) {

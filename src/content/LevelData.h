@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/EnemyTemplates.h"  // EnemyKind
 #include "platform/core/Types.h"
 #include "progress/ProgressKeys.h"  // kLevelCount, levelQuota, kVehicleCount
 
@@ -48,11 +49,8 @@ struct SceneryItem {
     int line = 0;         // where the file declared it, for messages of later checks
 };
 
-// Named as the level files name them: shark, robot, monster, chaser.
-enum class LevelEnemyKind { Shark, Robot, Monster, Chaser };
-
 struct LevelEnemy {
-    LevelEnemyKind kind = LevelEnemyKind::Shark;
+    EnemyKind kind = EnemyKind::Shark;
     std::string tag;  // "sharkenemy", "RoboticEnemyShark", "SimpleEnemyShark" or "ChasingShark" by default
     Vec3 position{0.0f};
     std::vector<Vec3> path;  // patrol points; the chaser hunts instead and has none
@@ -82,10 +80,10 @@ struct LevelData {
 };
 
 std::string_view sceneryKindName(SceneryKind kind);
-std::string_view enemyKindName(LevelEnemyKind kind);
+std::string_view enemyKindName(EnemyKind kind);
 // The tag an item or enemy of this kind carries unless its file says otherwise.
 std::string_view defaultSceneryTag(SceneryKind kind);
-std::string_view defaultEnemyTag(LevelEnemyKind kind);
+std::string_view defaultEnemyTag(EnemyKind kind);
 // Road, water and grass extents when the file leaves them out.
 float defaultSceneryLength(SceneryKind kind);
 float defaultSceneryWidth(SceneryKind kind);

@@ -47,9 +47,9 @@ TEST_F(ShippedLevels, EveryLevelHoldsAtLeastItsQuotaOfSharksAndGrowsHarder) {
         previous = static_cast<int>(d.enemies.size());
         int robots = 0, monsters = 0, chasers = 0;
         for (const LevelEnemy& e : d.enemies) {
-            robots += e.kind == LevelEnemyKind::Robot;
-            monsters += e.kind == LevelEnemyKind::Monster;
-            chasers += e.kind == LevelEnemyKind::Chaser;
+            robots += e.kind == EnemyKind::Robot;
+            monsters += e.kind == EnemyKind::Monster;
+            chasers += e.kind == EnemyKind::ChasingShark;
         }
         EXPECT_EQ(robots > 0 && monsters > 0, d.level >= 3);
         EXPECT_EQ(chasers, d.level >= 7 ? 1 : 0);
@@ -63,7 +63,7 @@ TEST_F(ShippedLevels, EnemiesAreWithinReachOfTheStartAndPatrolClearOfEverythingS
             const float reach = flatDistance(e.position, d.start.position);
             EXPECT_GE(reach, 40.0f);
             EXPECT_LE(reach, 120.0f);
-            if (e.kind != LevelEnemyKind::Chaser) {
+            if (e.kind != EnemyKind::ChasingShark) {
                 EXPECT_GE(e.path.size(), 3u);
                 EXPECT_LE(e.path.size(), 6u);
             }
@@ -100,9 +100,9 @@ TEST_F(ShippedLevels, ItemsCarryTheTagsTheDamageRulesTest) {
     }
     for (std::size_t k = 0; k < tagged.size(); ++k)
         EXPECT_TRUE(seen[k]) << tagged[k].second << " is never used";
-    EXPECT_EQ(defaultEnemyTag(LevelEnemyKind::Shark), "sharkenemy");
-    EXPECT_EQ(defaultEnemyTag(LevelEnemyKind::Robot), "RoboticEnemyShark");
-    EXPECT_EQ(defaultEnemyTag(LevelEnemyKind::Monster), "SimpleEnemyShark");
+    EXPECT_EQ(defaultEnemyTag(EnemyKind::Shark), "sharkenemy");
+    EXPECT_EQ(defaultEnemyTag(EnemyKind::Robot), "RoboticEnemyShark");
+    EXPECT_EQ(defaultEnemyTag(EnemyKind::Monster), "SimpleEnemyShark");
 }
 
 TEST_F(ShippedLevels, BothRigsAreUsed) {

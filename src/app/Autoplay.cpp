@@ -44,6 +44,7 @@ constexpr float kLookBehind = 5.0f;
 constexpr double kStuckSeconds = 1.5;
 constexpr double kReverseSeconds = 1.0;
 constexpr double kDetourSeconds = 2.0;
+constexpr double kNoHitSeconds = 12.0;
 constexpr float kCruiseHeight = 3.0f;  // above the seabed, on the way to a far target
 constexpr double kEnemySearchSeconds = 1.0;
 // A switch of forms takes the driver 3.5 to 6 s; after that, a press that did not take is retried.
@@ -72,7 +73,7 @@ template <class Script, class Add>
 bool addEnemy(GameObject& o, Add& add, bool walks) {
     auto* s = o.getComponent<Script>();
     if (!s) return false;
-    add(o, s, &s->isDead, walks);
+    add(o, s, &s->isDead, walks, s->roboHealthbar.get());
     return true;
 }
 
@@ -155,7 +156,7 @@ void Autoplay::findControls(World& w) {
 // never hunted; a shot that meets it on the way to a target still hits it.
 void Autoplay::findEnemies(World& w) {
     std::vector<Enemy> found;
-    auto add = [&](GameObject& o, Behaviour* script, const bool* dead, bool walks) {
+    auto add = [&](GameObject& o, Behaviour* script, const bool* dead, bool walks, Image* bar) {
         for (Enemy& e : enemies_) {
             if (e.object.get() == &o) {
                 found.push_back(e);
@@ -167,6 +168,7 @@ void Autoplay::findEnemies(World& w) {
         e.script = script;
         e.isDead = dead;
         e.walks = walks;
+        e.bar = bar;
         e.lastPosition = o.transform().position();
         found.push_back(e);
     };
@@ -287,6 +289,21 @@ void Autoplay::drive(World& w, GameObject& form) {
     float forward = 0.0f;  // -1..1
     float rise = 0.0f;     // -1..1
     Enemy* target = pickTarget(pos);
+    // Firing at a target that takes no hit (a rock or a rise of the seabed in the way): find
+    // another line to it.
+    if (target) {
+        const float fill = target->bar ? target->bar->fillAmount() : 0.0f;
+        if (target->object.get() != lastHitTarget_.get() || fill < lastHitFill_) {
+            lastHitTarget_ = target->object.get();
+            lastHitFill_ = fill;
+            lastHitAt_ = now;
+        } else if (now - lastHitAt_ > kNoHitSeconds && now >= detourUntil_) {
+            reverseUntil_ = now + kReverseSeconds;
+            detourUntil_ = reverseUntil_ + kDetourSeconds * 2.0;
+            reverseTurn_ = -reverseTurn_;
+            lastHitAt_ = detourUntil_;
+        }
+    }
     // The robot's chest gun fires over a walking robot's head; the car's muzzle sits low.
     if (target && target->walks) wantCar_ = true;
     Vec3 aim{0.0f};

@@ -14,6 +14,7 @@
 namespace ts {
 
 class Button;
+class Image;
 class GamePlayController;
 class Joystick;
 class PlyerBulletController;
@@ -74,6 +75,7 @@ private:
         Vec3 velocity{0.0f};
         bool seen = false;
         bool walks = false;  // a robot on the seabed, below the robot form's chest gun
+        Ref<Image> bar;      // its health bar
     };
     struct Look {
         float distance = 0.0f;  // to the nearest wall or water, else the length looked
@@ -127,6 +129,10 @@ private:
     double reverseUntil_ = -1.0;
     double detourUntil_ = -1.0;
     float reverseTurn_ = 1.0f;
+    // The target and its health when it was last seen to take a hit.
+    Ref<GameObject> lastHitTarget_;
+    float lastHitFill_ = 1.0f;
+    double lastHitAt_ = 0.0;
 };
 
 }  // namespace ts

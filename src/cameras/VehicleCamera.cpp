@@ -24,8 +24,8 @@ void VehicleCamera::onStart() {
 }
 
 void VehicleCamera::onUpdate() {
-    if (Input::getKeyDown(Key::R)) reloadScene();
-    if (Input::getKeyDown(Key::C)) {
+    if (readKeys && Input::getKeyDown(Key::R)) reloadScene();
+    if (readKeys && Input::getKeyDown(Key::C)) {
         ++Switch;
         if (Switch > static_cast<int>(cameraSwitchView.size())) Switch = 0;
     }

@@ -11,7 +11,8 @@ namespace ts {
 // Main camera of the vehicle scenes. Every frame, in follow mode, holds pitch `Angle`, smooths
 // its yaw toward the target's heading and stands `distance` behind a pivot `height` above the
 // target, pulled in front of scenery on `lineOfSightMask`; in view mode glides to a view point
-// held under the target's second child. R reloads the scene, C cycles the views. No tags.
+// held under the target's second child. R reloads the scene, C cycles the views, unless the scene
+// hands its keys to its own bindings (`readKeys` false). No tags.
 class VehicleCamera : public Behaviour {
     TS_COMPONENT(VehicleCamera)
 public:
@@ -31,6 +32,8 @@ public:
     int Switch = 0;
     int lvlNo = 0;
     int vehicleNo = 0;
+    // Scenes whose keys reach on-screen buttons through the key bindings switch this off.
+    bool readKeys = true;
 
     void onCreate() override;
     void onStart() override;

@@ -10,8 +10,8 @@
 namespace ts {
 
 void VehicleCameraNew::onUpdate() {
-    if (Input::getKeyDown(Key::R)) reloadScene();
-    if (Input::getKeyDown(Key::C)) CameraSwitch();
+    if (readKeys && Input::getKeyDown(Key::R)) reloadScene();
+    if (readKeys && Input::getKeyDown(Key::C)) CameraSwitch();
     if (Switch != 0) return;
 
     GameObject* t = target.get();

@@ -10,7 +10,7 @@ namespace ts {
 // toward the target's heading plus `yRotation` and stands `distance` behind a pivot `height`
 // above the target, pulled in front of scenery on `lineOfSightMask`. R reloads the scene; C (or
 // CameraSwitch) raises the class-wide `Switch`, and any non-zero value stills every instance for
-// the rest of the run. No tags.
+// the rest of the run. Scenes that give their keys to their own bindings clear `readKeys`. No tags.
 class VehicleCameraNew : public Behaviour {
     TS_COMPONENT(VehicleCameraNew)
 public:
@@ -24,6 +24,7 @@ public:
     float yRotation = 0.0f;
     std::uint32_t lineOfSightMask = 0;
     float yVelocity = 0.0f;
+    bool readKeys = true;
 
     void onUpdate() override;
 

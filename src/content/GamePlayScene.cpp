@@ -37,6 +37,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/settings/Settings.h"
+#include "platform/touch/TouchInput.h"
 #include "platform/ui/Ui.h"
 #include "progress/ProgressKeys.h"
 #include "vehicle/CarTransformation.h"
@@ -204,14 +205,17 @@ void buildHud(World& w, GamePlayParts& parts) {
     cornerButton(w, "Pause", parts.gameControls, 0, "II", hud, "OnButtonPause", "PauseButton");
     cornerButton(w, "Light", parts.gameControls, 1, "Light", hud, "OnBtnLightPress", "LightButton");
     cornerButton(w, "CameraView", parts.gameControls, 2, "View", level, "OnCamera", "CameraButton");
+    // What the player keeps an eye on stays up through the camera's introduction and under the
+    // panels: only the controls come and go.
+    parts.status = stretched(w, "Status", parts.canvas);
     level->remainiingEnemies =
-        label(w, "RemainingEnemies", parts.gameControls, Vec2(0.0f, 1.0f), Vec2(30.0f, -30.0f),
-              Vec2(640.0f, 64.0f), "", 44.0f, TextAnchor::UpperLeft);
-    parts.timer->timeText = label(w, "TimerText", parts.gameControls, Vec2(0.5f, 1.0f), Vec2(0.0f, -30.0f),
+        label(w, "RemainingEnemies", parts.status, Vec2(0.0f, 1.0f), Vec2(30.0f, -30.0f), Vec2(640.0f, 64.0f),
+              "", 44.0f, TextAnchor::UpperLeft);
+    parts.timer->timeText = label(w, "TimerText", parts.status, Vec2(0.5f, 1.0f), Vec2(0.0f, -30.0f),
                                   Vec2(420.0f, 80.0f), "", 56.0f, TextAnchor::UpperCenter);
 
-    GameObject* bar = element(w, "HealthBar", parts.gameControls, Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f),
-                              Vec2(520.0f, 36.0f));
+    GameObject* bar =
+        element(w, "HealthBar", parts.status, Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f), Vec2(520.0f, 36.0f));
     auto* back = bar->addComponent<Image>();
     back->color = Vec4(0.05f, 0.08f, 0.12f, 0.7f);
     back->cornerRadius = 10.0f;
@@ -361,7 +365,7 @@ void buildDriveControls(World& w, GamePlayParts& parts) {
 void buildMinimap(World& w, GamePlayParts& parts, const std::vector<GameObject*>& enemies) {
     const float diameter = 300.0f;
     parts.minimap =
-        element(w, "Minimap", parts.gameControls, Vec2(1.0f, 1.0f), Vec2(-30.0f, -200.0f), Vec2(diameter));
+        element(w, "Minimap", parts.status, Vec2(1.0f, 1.0f), Vec2(-30.0f, -200.0f), Vec2(diameter));
     auto* disc = parts.minimap->addComponent<Image>();
     disc->color = Vec4(0.02f, 0.12f, 0.2f, 0.65f);
     disc->cornerRadius = diameter * 0.5f;
@@ -456,6 +460,7 @@ void buildPlayerRig(World& w, GamePlayParts& parts, const Weapons& weapons) {
         sticks->joystick1 = parts.joystick1;
         sticks->joystick2 = parts.joystick2;
         sticks->forms = {Ref<GameObject>(parts.robot), Ref<GameObject>(parts.car)};
+        rig->addComponent<TouchSteering>()->forms = sticks->forms;
     }
 
     // Robot: the arm weapon first, so a key or pad press reaches the chest gun while the arm
@@ -479,7 +484,34 @@ void buildPlayerRig(World& w, GamePlayParts& parts, const Weapons& weapons) {
                 parts.car->getComponent<HurdleDetection>(), "OnRefreshBtn", "RefreshButton");
 }
 
-void rigCamera(GamePlayParts& parts) {
+// Where the vehicle camera's views stand about the form in play, and what each looks at.
+struct ViewPoint {
+    Vec3 at;
+    Vec3 lookAt;
+};
+constexpr std::array<ViewPoint, 3> kViewPoints{{
+    {{7.0f, 3.0f, 1.0f}, {0.0f, 1.5f, 0.0f}},    // beside
+    {{0.0f, 2.8f, 9.0f}, {0.0f, 1.5f, 0.0f}},    // ahead, looking back
+    {{0.0f, 14.0f, -7.0f}, {0.0f, 0.0f, 3.0f}},  // high above
+}};
+
+// The vehicle camera's first target: a point that stays on the form in play, its second child
+// holding the view points, so the views go with the car as well as the robot.
+GameObject* buildViewPoints(World& w, GamePlayParts& parts) {
+    GameObject* rig = w.createObject("CameraRig");
+    auto* follow = rig->addComponent<FollowActiveForm>();
+    follow->forms = {Ref<GameObject>(parts.robot), Ref<GameObject>(parts.car)};
+    w.createObject("LookPoint", rig);
+    GameObject* views = w.createObject("ViewPoints", rig);
+    for (std::size_t k = 0; k < kViewPoints.size(); ++k) {
+        GameObject* p = w.createObject("View" + std::to_string(k + 1), views);
+        p->transform().setLocalPosition(kViewPoints[k].at);
+        p->transform().setLocalRotation(lookRotation(kViewPoints[k].lookAt - kViewPoints[k].at));
+    }
+    return rig;
+}
+
+void rigCamera(World& w, GamePlayParts& parts) {
     GameObject* cam = parts.camera;
     auto* follow = cam->getComponent<SmoothFollow>();
     follow->target = parts.robot->child(kRobotLookPoint);
@@ -495,7 +527,16 @@ void rigCamera(GamePlayParts& parts) {
     if (parts.rig == VehicleRig::Vehicle) {
         follow->setEnabled(false);
         auto* v = cam->addComponent<VehicleCamera>();
-        v->target = parts.robot;
+        v->target = buildViewPoints(w, parts);
+        // Its C and R keys are the View and Restart buttons' through the bindings, as on the
+        // follow rig: C cycles the views, R restarts only from an end-of-level panel.
+        v->readKeys = false;
+        v->cameraSwitchView.resize(kViewPoints.size());
+        if (GameObject* view = parts.gameControls->find("CameraView")) {
+            Button* b = view->getComponent<Button>();
+            b->onClick.clear();
+            b->bind(v, "CameraSwitch");
+        }
         v->distance = 9.09f;
         v->Angle = 11.52f;
         v->height = 4.8f;
@@ -591,7 +632,7 @@ GamePlayParts buildGamePlayParts(World& w, const GamePlayLayout& layout) {
     if (levels) buildLevel(w, parts, *levels);
     buildCamera(w, parts);
     connect(parts);
-    if (parts.robot) rigCamera(parts);
+    if (parts.robot) rigCamera(w, parts);
     return parts;
 }
 
@@ -647,6 +688,15 @@ void FollowActiveForm::follow() {
 void UnderwaterWeight::onPhysicsStep() {
     if (Rigidbody* body = gameObject().getComponent<Rigidbody>())
         body->addForce(Vec3(0.0f, -sinkAcceleration, 0.0f), ForceMode::Acceleration);
+}
+
+void TouchSteering::onUpdate() {
+    for (const auto& f : forms) {
+        GameObject* form = f.get();
+        if (!form || !form->activeInHierarchy()) continue;
+        form->transform().rotate(kUp, TouchInput::getAxis("horizontalTouch") * kDegreesPerUnit);
+        return;
+    }
 }
 
 void JoystickToActiveForm::onUpdate() {

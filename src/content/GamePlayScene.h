@@ -14,7 +14,8 @@
 //   Levels/LevelN (N = 1..10), Levels/LevelN/Scenery, Levels/LevelN/Enemies/<kind><i>
 //   StartPositions/StartN
 //   HUD/GamePlayUIController, HUD/CashText, HUD/InsText, HUD/LevelImages/LevelN
-//   HUD/GameControls/{Pause,Light,CameraView,RemainingEnemies,TimerText,HealthBar/Fill,Minimap}
+//   HUD/GameControls/{Pause,Light,CameraView}
+//   HUD/Status/{RemainingEnemies,TimerText,HealthBar/Fill,Minimap}
 //   HUD/GameControls/DriveControls/{TouchArea,Joystick1,Joystick2}
 //   HUD/RoboControls/{FireButton,GunButton,Transform,Refresh}
 //   HUD/CarControls/{FireButton,Transform,Refresh}
@@ -91,6 +92,7 @@ struct GamePlayParts {
     GameObject* roboControls = nullptr;
     GameObject* carControls = nullptr;
     GameObject* sharkControls = nullptr;
+    GameObject* status = nullptr;  // kill line, timer, health bar, minimap: never hidden with the controls
     GameObject* panels = nullptr;
 
     // With the level built:
@@ -159,6 +161,18 @@ class JoystickToActiveForm : public Behaviour {
 public:
     Ref<Joystick> joystick1;
     Ref<Joystick> joystick2;
+    std::vector<Ref<GameObject>> forms;
+
+    void onUpdate() override;
+};
+
+// The drag strip's turn (and the Q and E keys, which feed the same axis) for rigs whose
+// transformation controller does not steer: turns the first of `forms` in play about its own up
+// axis, per frame as the robot transformation driver does.
+class TouchSteering : public Behaviour {
+    TS_COMPONENT(TouchSteering)
+public:
+    static constexpr float kDegreesPerUnit = 0.1f;
     std::vector<Ref<GameObject>> forms;
 
     void onUpdate() override;

@@ -22,6 +22,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/settings/Settings.h"
+#include "platform/touch/TouchInput.h"
 #include "platform/ui/Ui.h"
 #include "progress/SharedValues.h"
 #include "vehicle/HurdleDetection.h"
@@ -171,6 +172,62 @@ TEST(GamePlayInPlayTest, TheRobotsFireButtonShootsAhead) {
     const Vec3 v = shot->getComponent<Rigidbody>()->velocity();
     ASSERT_GT(glm::length(v), 1.0f);
     EXPECT_GT(glm::dot(glm::normalize(v), robot->transform().forward()), 0.95f);
+}
+
+// ------------------------------------------------------------------ HUD
+
+// The kill line, timer, health bar and minimap stay up while the camera's introduction holds the
+// controls back and under the pause panel; only the controls come and go.
+TEST(GamePlayInPlayTest, TheStatusStaysUpThroughTheIntroductionAndUnderThePausePanel) {
+    const char* const status[] = {"HUD/Status/RemainingEnemies", "HUD/Status/TimerText",
+                                  "HUD/Status/HealthBar/Fill", "HUD/Status/Minimap"};
+    Play p(1);
+    p.seconds(1.0);
+    EXPECT_FALSE(p.active("HUD/RoboControls"));
+    for (const char* path : status) EXPECT_TRUE(p.active(path)) << path;
+    EXPECT_EQ(p.at("HUD/Status/TimerText")->getComponent<Text>()->text, "578/580");
+    p.seconds(kPastIntroduction);
+    ASSERT_TRUE(p.press("HUD/GameControls/Pause"));
+    p.frame();
+    EXPECT_TRUE(p.active("HUD/Panels/PausePanel"));
+    EXPECT_FALSE(p.active("HUD/GameControls"));
+    for (const char* path : status) EXPECT_TRUE(p.active(path)) << path;
+}
+
+// ------------------------------------------------------------------ both rigs alike
+
+// Odd levels follow the player with the follow camera, even ones with the vehicle camera; the
+// keys and buttons a player uses do the same on both.
+TEST(GamePlayInPlayTest, ViewTurnKeysAndRestartKeyActAlikeOnBothRigs) {
+    for (int n : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        Play p(n);
+        p.seconds(kPastIntroduction + 2.0);
+        GameObject* camera = p.at("MainCamera");
+        GameObject* robot = p.at("PlayerVan/Robot");
+
+        // View: the camera goes somewhere else.
+        const Vec3 before = camera->transform().position();
+        ASSERT_TRUE(p.press("HUD/GameControls/CameraView"));
+        p.seconds(3.0);
+        EXPECT_GT(glm::distance(camera->transform().position(), before), 2.0f);
+
+        // Q and E feed the touch strip's axis: the robot turns.
+        const float yaw = robot->transform().eulerAngles().y;
+        TouchInput::setAxis("horizontalTouch", 10.0f);
+        p.seconds(0.5);
+        TouchInput::setAxis("horizontalTouch", 0.0f);
+        EXPECT_GT(std::fabs(std::remainder(robot->transform().eulerAngles().y - yaw, 360.0f)), 10.0f);
+
+        // R mid-play restarts nothing: it is the panels' restart key.
+        GameObject* marker = p.w.createObject("StillHere");
+        Input::press(Key::R);
+        p.frame();
+        Input::release(Key::R);
+        p.frame();
+        EXPECT_EQ(p.w.findByName("StillHere"), marker);
+        TouchInput::reset();
+    }
 }
 
 }  // namespace

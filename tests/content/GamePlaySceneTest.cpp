@@ -434,7 +434,7 @@ TEST(GamePlaySceneTest, AWornOutRobotRammingARockIsCriticallyDamaged) {
 TEST(GamePlaySceneTest, MinimapShowsOneDotPerLivingEnemyAndDropsTheDead) {
     GamePlayScene s(1);
     s.seconds(kPastIntroduction);
-    GameObject* map = s.at("HUD/GameControls/Minimap");
+    GameObject* map = s.at("HUD/Status/Minimap");
     ASSERT_NE(map, nullptr);
     GameObject* enemies = s.at("Levels/Level1/Enemies");
     GameObject* first = enemies->child(0);

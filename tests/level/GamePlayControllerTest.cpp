@@ -60,7 +60,7 @@ TEST_F(GamePlayControllerTest, TheWinTestNeedsAtLeastTheQuota) {
             SCOPED_TRACE("level " + std::to_string(lvl) + ", kills " + std::to_string(kills));
             resetAll();
             startLevel(lvl, lvl);
-            EXPECT_EQ(text("HUD/GameControls/RemainingEnemies"),
+            EXPECT_EQ(text("HUD/Status/RemainingEnemies"),
                       "Remaining Enemies : 0/ " + std::to_string(quota));
             killAndCheck(kills);
             const bool won = kills >= quota;
@@ -79,7 +79,7 @@ TEST_F(GamePlayControllerTest, KillLineShowsKillsAgainstTheQuotaInTheSameFrame) 
     startLevel(4, 4);
     EnemyRobotScript::enemyDead = 3;
     frame();
-    EXPECT_EQ(text("HUD/GameControls/RemainingEnemies"), "Remaining Enemies : 3/ 4");
+    EXPECT_EQ(text("HUD/Status/RemainingEnemies"), "Remaining Enemies : 3/ 4");
 }
 
 // An enemy's per-frame step runs after the controller's, as in the gameplay scene.
@@ -100,7 +100,7 @@ TEST_F(GamePlayControllerTest, KillLineShowsADeathInTheFrameOfTheDeath) {
     frame();
     enemy->armed = true;
     frame();
-    EXPECT_EQ(text("HUD/GameControls/RemainingEnemies"), "Remaining Enemies : 1/ 4");
+    EXPECT_EQ(text("HUD/Status/RemainingEnemies"), "Remaining Enemies : 1/ 4");
 }
 
 TEST_F(GamePlayControllerTest, WinPanelShowsTruncatedTimeWithoutThePausedTime) {
@@ -192,8 +192,8 @@ TEST_F(GamePlayControllerTest, AStoredLevelOutsideOneToTenIsMendedAndTheLevelRel
         EXPECT_EQ(w.sceneLoadCount(), loads + 1);
         EXPECT_EQ(w.activeSceneName(), "Game_Play");
         EXPECT_TRUE(activeSelf("Levels/Level1"));
-        EXPECT_EQ(text("HUD/GameControls/RemainingEnemies"), "Remaining Enemies : 0/ 2");
-        EXPECT_EQ(text("HUD/GameControls/TimerText"), "579/580");
+        EXPECT_EQ(text("HUD/Status/RemainingEnemies"), "Remaining Enemies : 0/ 2");
+        EXPECT_EQ(text("HUD/Status/TimerText"), "579/580");
         frame();
         EXPECT_FALSE(w.sceneLoadPending());
     }

@@ -26,22 +26,22 @@ TEST_F(TimeControllerTest, FirstFrameStepDropsTheCountBelowTheLimit) {
         SCOPED_TRACE(c.level);
         resetAll();
         startLevel(c.level, c.level);
-        EXPECT_EQ(text("HUD/GameControls/TimerText"), c.shown);
+        EXPECT_EQ(text("HUD/Status/TimerText"), c.shown);
     }
 }
 
 TEST_F(TimeControllerTest, CountsWholeSecondsAndHoldsWhilePaused) {
     startLevel(2, 2);
     seconds(2.0);
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), "177/180");
+    EXPECT_EQ(text("HUD/Status/TimerText"), "177/180");
     hud()->OnButtonPause();
     const float left = TimeController::timeToCompleteLevel;
     seconds(30.0);
     EXPECT_EQ(TimeController::timeToCompleteLevel, left);
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), "177/180");
+    EXPECT_EQ(text("HUD/Status/TimerText"), "177/180");
     hud()->OnButtonResumeLevel();
     seconds(1.0);
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), "176/180");
+    EXPECT_EQ(text("HUD/Status/TimerText"), "176/180");
     EXPECT_NEAR(TimeController::timeToCompleteLevel, left - 1.0f, 1e-3f);
 }
 
@@ -59,7 +59,7 @@ TEST_F(TimeControllerTest, TimeOverHappensOnceAndFreezesTheLevel) {
     startLevel(1, 1);
     seconds(1.9);
     EXPECT_FALSE(active("HUD/Panels/TimeOverPanel"));
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), "0/2");
+    EXPECT_EQ(text("HUD/Status/TimerText"), "0/2");
     seconds(0.2);
     EXPECT_TRUE(active("HUD/Panels/TimeOverPanel"));
     EXPECT_TRUE(TimeController::isTimeOver);
@@ -73,14 +73,14 @@ TEST_F(TimeControllerTest, TimeOverHappensOnceAndFreezesTheLevel) {
     w.setTimeScale(1.0f);
     seconds(3.0);
     EXPECT_EQ(Audio::countPlays("fail"), 1);
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), "0/2");
+    EXPECT_EQ(text("HUD/Status/TimerText"), "0/2");
 }
 
 TEST_F(TimeControllerTest, ALimitBelowZeroEndsTheLevelOnTheFirstFrame) {
     useLimits({-5, 180, 160, 370, 350, 330, 480, 470, 460, 510});
     startLevel(1, 1);
     EXPECT_TRUE(active("HUD/Panels/TimeOverPanel"));
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), "-5/-5");
+    EXPECT_EQ(text("HUD/Status/TimerText"), "-5/-5");
 }
 
 TEST_F(TimeControllerTest, AWonLevelFreezesTheCountdownWhereItStood) {
@@ -88,9 +88,9 @@ TEST_F(TimeControllerTest, AWonLevelFreezesTheCountdownWhereItStood) {
     seconds(5.0);
     killAndCheck(2);
     frame();
-    const std::string shown = text("HUD/GameControls/TimerText");
+    const std::string shown = text("HUD/Status/TimerText");
     seconds(10.0);
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), shown);
+    EXPECT_EQ(text("HUD/Status/TimerText"), shown);
     EXPECT_FALSE(TimeController::isTimeOver);
 }
 
@@ -102,7 +102,7 @@ TEST_F(TimeControllerTest, StarterClearsTheLastLevelsTimeOver) {
     EXPECT_FALSE(TimeController::isTimeOver);
     EXPECT_FALSE(TimeController::isGamePaused);
     EXPECT_FALSE(active("HUD/Panels/TimeOverPanel"));
-    EXPECT_EQ(text("HUD/GameControls/TimerText"), "159/160");
+    EXPECT_EQ(text("HUD/Status/TimerText"), "159/160");
 }
 
 // A timer whose level has no entry in its table: no scene around it, so nothing mends the level.

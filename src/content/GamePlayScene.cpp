@@ -15,6 +15,8 @@
 #include "content/MinimapView.h"
 #include "content/Models.h"
 #include "content/Terrain.h"
+#include "content/VehicleHandling.h"
+#include "content/Vehicles.h"
 #include "content/WeaponTemplates.h"
 #include "frontend/VehicleSelection.h"
 #include "hud/GamePlayUIController.h"
@@ -324,6 +326,7 @@ void buildForms(World& w, GamePlayParts& parts, int chosen) {
         GameObject* car = buildCar(w, k, parts.player);
         car->setName("Car" + std::to_string(k));
         makeDrivable(w, car, parts.healthBar);
+        car->getComponent<Rigidbody>()->setMass(kVehicles[k].mass);
         car->setActive(false);
         parts.cars[k] = car;
     }
@@ -360,6 +363,19 @@ void buildDriveControls(World& w, GamePlayParts& parts) {
     parts.joystick1->setHorizontalTarget(parts.robot);
     parts.joystick1->setVerticalTarget(parts.robot);
     parts.joystick2->setVerticalTarget(parts.robot);
+}
+
+// Each car drives by its own entry of the vehicle table; the robot keeps the stick's own values.
+void giveCarsTheirHandling(GamePlayParts& parts) {
+    for (int k = 0; k < kVehicleCount; ++k) {
+        auto* h = parts.cars[k]->addComponent<VehicleHandling>();
+        h->stick = parts.joystick1;
+        h->driveSpeed = kVehicles[k].driveSpeed;
+        h->turnSpeed = kVehicles[k].turnSpeed;
+        h->secondsToTop = kVehicles[k].secondsToTop;
+        h->robotDriveSpeed = kDriveSpeed;
+        h->robotTurnSpeed = kTurnSpeed;
+    }
 }
 
 void buildMinimap(World& w, GamePlayParts& parts, const std::vector<GameObject*>& enemies) {
@@ -605,6 +621,7 @@ void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& le
     parts.enemies = built.enemies;
 
     buildDriveControls(w, parts);
+    giveCarsTheirHandling(parts);
     buildMinimap(w, parts, built.enemyObjects);
     buildPlayerRig(w, parts, buildWeaponTemplates(w));
 }

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/GamePlayScene.h"
+#include "content/GarageScene.h"
 #include "content/StubScenes.h"
 #include "content/TestScene.h"
 #include "platform/core/World.h"
@@ -10,6 +11,7 @@ namespace ts {
 void registerScenes(World& world) {
     registerTestScene(world);
     registerGamePlayScene(world);
+    registerGarageScene(world);
     // Last: fills in only the scenes nothing else registered.
     registerStubScenes(world);
 }

@@ -69,14 +69,32 @@ void AdService::removeRewardedVideoCompletedListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-void AdService::raiseRewardedVideoCompleted() {
+int AdService::addInterstitialSeenListener(std::function<void()> fn) {
+    const int id = nextListener_++;
+    seenListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void AdService::removeInterstitialSeenListener(int id) {
+    std::erase_if(seenListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void AdService::raise(const Listeners& list) {
     // A listener may remove itself (or another) while being told.
-    const auto copy = listeners_;
+    const Listeners copy = list;
     for (const auto& [id, fn] : copy) {
-        const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
-                                            [id = id](const auto& l) { return l.first == id; });
+        const bool stillThere =
+            std::any_of(list.begin(), list.end(), [id = id](const auto& l) { return l.first == id; });
         if (stillThere && fn) fn();
     }
+}
+
+void AdService::raiseRewardedVideoCompleted() {
+    raise(listeners_);
+}
+
+void AdService::raiseInterstitialSeen() {
+    raise(seenListeners_);
 }
 
 }  // namespace ts

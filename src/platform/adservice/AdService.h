@@ -56,6 +56,9 @@ public:
     int addRewardedVideoCompletedListener(std::function<void()> fn);
     void removeRewardedVideoCompletedListener(int id);
     std::size_t listenerCount() const { return listeners_.size(); }
+    // An interstitial the player closed with its close button, having seen it through.
+    int addInterstitialSeenListener(std::function<void()> fn);
+    void removeInterstitialSeenListener(int id);
 
     // ---- what is up now
     virtual bool isInterstitialReady(std::string_view unit) const = 0;
@@ -63,8 +66,7 @@ public:
     virtual bool interstitialShowing() const = 0;
     virtual bool rewardedVideoShowing() const = 0;
     virtual bool bannerShowing(BannerSlot slot) const = 0;
-    // Closes whatever full-screen advert is up, as its close button does (a video closed before
-    // its end grants nothing).
+    // Takes down whatever full-screen advert is up; nothing is granted or counted as seen.
     virtual void closeFullScreen() = 0;
 
 protected:
@@ -78,9 +80,13 @@ protected:
     bool allHidden() const { return hideHolds_ > 0; }
     // For a service's video when it ends: tells every listener, on the frame loop.
     void raiseRewardedVideoCompleted();
+    void raiseInterstitialSeen();
 
 private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    using Listeners = std::vector<std::pair<int, std::function<void()>>>;
+    static void raise(const Listeners& list);
+    Listeners listeners_;
+    Listeners seenListeners_;
     int nextListener_ = 1;
     int hideHolds_ = 0;
     bool userConsent_ = false;

@@ -223,13 +223,22 @@ void HouseAdService::doShowRewarded() {
 }
 
 void HouseAdService::closeFullScreen() {
-    if (video_) video_->getComponent<HouseAdOverlay>()->Close();
-    if (interstitial_) interstitial_->getComponent<HouseAdOverlay>()->Close();
+    for (GameObject* o : {video_.get(), interstitial_.get()}) {
+        if (!o) continue;
+        auto* overlay = o->getComponent<HouseAdOverlay>();
+        overlay->closingQuietly = true;
+        overlay->Close();
+    }
 }
 
 void HouseAdService::videoWatched(const GameObject& overlay) {
     if (video_.get() != &overlay) return;
     raiseRewardedVideoCompleted();
+}
+
+void HouseAdService::interstitialSeen(const GameObject& overlay) {
+    if (interstitial_.get() != &overlay) return;
+    raiseInterstitialSeen();
 }
 
 void HouseAdService::doShowBanner(BannerSlot slot, std::string_view unit, AdPosition position, AdSize size) {
@@ -315,6 +324,9 @@ void HouseAdOverlay::onUpdate() {
 
 void HouseAdOverlay::Close() {
     if (gameObject().destroyed()) return;
+    // Only the player's own close, once it was offered, counts as seen through.
+    if (!video && closeButton && closeButton->activeSelf() && !closingQuietly)
+        if (auto* s = HouseAdService::live()) s->interstitialSeen(gameObject());
     World::current().destroy(&gameObject());
 }
 

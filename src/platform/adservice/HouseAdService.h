@@ -38,6 +38,8 @@ public:
 
     // From the video's own overlay when it has played to its end.
     void videoWatched(const GameObject& overlay);
+    // From an interstitial closed by its close button.
+    void interstitialSeen(const GameObject& overlay);
 
 protected:
     void doLoadInterstitial(std::string_view unit) override;
@@ -86,6 +88,7 @@ public:
     Ref<Text> countdown;
     std::vector<Ref<GameObject>> swimmers;  // the video's moving pieces
     bool finished = false;
+    bool closingQuietly = false;  // closed by the service, not by the player
 
     void onUpdate() override;
     void Close();

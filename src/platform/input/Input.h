@@ -89,12 +89,16 @@ public:
     static bool getKeyDown(Key k) { return state().down[idx(k)]; }
     static bool getKeyUp(Key k) { return state().up[idx(k)]; }
     static bool getKey(Key k) { return state().held[idx(k)]; }
+    // Notches the mouse wheel turned this frame: positive away from the player.
+    static float mouseWheel() { return state().wheel; }
 
     // Device side. beginFrame() clears this frame's edges; press/release record new ones.
     static void beginFrame() {
         state().down.reset();
         state().up.reset();
+        state().wheel = 0.0f;
     }
+    static void addMouseWheel(float notches) { state().wheel += notches; }
     static void press(Key k) {
         if (!state().held[idx(k)]) state().down[idx(k)] = true;
         state().held[idx(k)] = true;
@@ -116,6 +120,7 @@ private:
     }
     struct State {
         std::bitset<kCount> down, up, held;
+        float wheel = 0.0f;
     };
     static State& state() {
         static State s;

@@ -201,6 +201,11 @@ void DevicePlatform::handle(const SDL_Event& e) {
             mouseDown_ = false;
             pointers_.up(PointerInput::kMouse, toScreen(e.button.x, e.button.y), drawW_, drawH_);
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            Input::addMouseWheel(
+                static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (mouseDown_)

@@ -11,12 +11,13 @@ void VehicleHandling::onUpdate() {
     Joystick* s = stick.get();
     if (!s) return;
     const float dt = time::deltaTime();
-    if (std::abs(s->verticalValue()) > 0.01f) {
-        const float rate = secondsToTop > 0.0f ? driveSpeed / secondsToTop : driveSpeed / std::max(dt, 1e-6f);
-        current_ = std::min(driveSpeed, current_ + rate * dt);
-    } else {
-        current_ = 0.0f;
-    }
+    // Speed builds while the stick is held and ebbs as fast when it is let go.
+    const float rate = secondsToTop > 0.0f ? driveSpeed / secondsToTop : driveSpeed / std::max(dt, 1e-6f);
+    const float floor = driveSpeed * kLaunchShare;
+    if (std::abs(s->verticalValue()) > 0.01f)
+        current_ = std::min(driveSpeed, std::max(current_, floor) + rate * dt);
+    else
+        current_ = std::max(floor, current_ - rate * dt);
     s->vertical.speed = current_;
     s->horizontal.speed = turnSpeed;
 }

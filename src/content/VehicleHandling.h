@@ -10,6 +10,9 @@ namespace ts {
 class VehicleHandling : public Behaviour {
     TS_COMPONENT(VehicleHandling)
 public:
+    // A car moves off at this share of its top speed at once, never from a dead stop.
+    static constexpr float kLaunchShare = 0.25f;
+
     Ref<Joystick> stick;
     float driveSpeed = 14.0f;
     float turnSpeed = 90.0f;
@@ -18,7 +21,7 @@ public:
     float robotDriveSpeed = 14.0f;
     float robotTurnSpeed = 90.0f;
 
-    void onEnable() override { current_ = 0.0f; }
+    void onEnable() override { current_ = driveSpeed * kLaunchShare; }
     void onUpdate() override;
     void onDisable() override;
 

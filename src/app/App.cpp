@@ -46,7 +46,10 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
 
     World world;
     registerScenes(world);
-    std::string start = o.startScene.empty() ? defaultStartScene(world) : o.startScene;
+    // --level plays that level at once; otherwise the game opens where a player's first run does.
+    std::string start = !o.startScene.empty() ? o.startScene
+                        : o.level             ? "Game_Play"
+                                              : defaultStartScene(world);
     if (o.autoplay) start = "Game_Play";
     if (!world.hasScene(start)) {
         std::string names;

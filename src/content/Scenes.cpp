@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/FrontendScenes.h"
 #include "content/GamePlayScene.h"
 #include "content/GarageScene.h"
 #include "content/StubScenes.h"
@@ -12,12 +13,13 @@ void registerScenes(World& world) {
     registerTestScene(world);
     registerGamePlayScene(world);
     registerGarageScene(world);
+    registerFrontendScenes(world);
     // Last: fills in only the scenes nothing else registered.
     registerStubScenes(world);
 }
 
 std::string defaultStartScene(const World& world) {
-    return world.hasScene("Game_Play") ? "Game_Play" : kTestSceneName;
+    return world.hasScene(kConsentSceneName) ? kConsentSceneName : kTestSceneName;
 }
 
 }  // namespace ts

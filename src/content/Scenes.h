@@ -7,7 +7,7 @@ namespace ts {
 class World;
 
 void registerScenes(World& world);
-// "Game_Play" when it is registered, else the built-in "Test_Scene".
+// The consent screen the game opens in, when it is registered; else the built-in "Test_Scene".
 std::string defaultStartScene(const World& world);
 
 }  // namespace ts

@@ -3,6 +3,8 @@
 #include "ads/MediationSettings.h"
 #include "cameras/VehicleCameraNew.h"
 #include "enemies/EnemyRobotScript.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/MenuPages.h"
 #include "frontend/VehicleSelection.h"
 #include "hud/GamePlayUIController.h"
 #include "hud/GamePlayUIController2.h"
@@ -16,6 +18,9 @@ void resetSharedValuesForTests() {
     EnemyRobotScript::enemyDead = 0;
     HurdleDetection::health = 100;
     VehicleSelection::vehicle_no = 0;
+    LevelSelection::btnMission = 0;
+    LevelSelection::lvlNoS = 0;
+    MenuPages::resetForTests();
 
     GamePlayUIController::isCarSelected = false;
     GamePlayUIController::check = 0;

@@ -101,10 +101,37 @@ Button* button(World& w, GameObject* parent, const std::string& name, const Butt
         addIcon(w, o, spec.icon, iconSize, Vec2(left, 0.0f));
         label(w, o, "Label", spec.label, Vec2(spec.size.y * 0.25f, 0.0f),
               Vec2(spec.size.x - spec.size.y * 1.1f, spec.size.y), spec.fontSize);
-    } else {
+    } else if (!spec.label.empty()) {
         label(w, o, "Label", spec.label, Vec2(0.0f), spec.size, spec.fontSize);
     }
     return b;
 }
 
 }  // namespace ts::ui
+
+namespace ts {
+
+float ScrollList::maxOffset() const {
+    auto* r = gameObject().getComponent<UiRect>();
+    float view = r ? r->area().size().x : 0.0f;
+    return std::max(0.0f, (contentWidth - view) * 0.5f);
+}
+
+void ScrollList::onUpdate() {
+    UiRect* c = content.get();
+    if (!c) return;
+    if (DragArea* d = area.get()) offset += d->dragAmount().x;
+    // Keep the focused item in view.
+    auto* view = gameObject().getComponent<UiRect>();
+    Button* f = UiFocus::focused();
+    if (view && f && f->gameObject().parent() == &c->gameObject()) {
+        UiRectArea v = view->area(), item = f->gameObject().getComponent<UiRect>()->area();
+        if (item.min.x < v.min.x) offset += v.min.x - item.min.x;
+        if (item.max.x > v.max.x) offset -= item.max.x - v.max.x;
+    }
+    float limit = maxOffset();
+    offset = std::clamp(offset, -limit, limit);
+    c->anchoredPosition.x = offset;
+}
+
+}  // namespace ts

@@ -8,6 +8,7 @@
 // An icon on an existing button object:   ui::addIcon(w, buttonObject, icons::kPause, 64.0f);
 #include <string>
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Ui.h"
 
@@ -58,4 +59,20 @@ Button* button(World& w, GameObject* parent, const std::string& name, const Butt
 Text* addIcon(World& w, GameObject* parent, char32_t icon, float size, Vec2 offset = Vec2(0.0f));
 
 }  // namespace ui
+
+// A list wider than its viewport that scrolls sideways: dragged by a finger or the mouse on its
+// drag area, and brought round to whichever of its buttons holds the keyboard focus. Items that
+// leave the viewport fade out at its edges.
+class ScrollList : public Behaviour {
+    TS_COMPONENT(ScrollList)
+public:
+    Ref<DragArea> area;
+    Ref<UiRect> content;  // a child of this object, centred on it
+    float contentWidth = 0.0f;
+    float offset = 0.0f;  // canvas units the content is moved to the right
+
+    void onUpdate() override;
+    float maxOffset() const;
+};
+
 }  // namespace ts

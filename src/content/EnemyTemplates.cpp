@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cameras/LookAtPlayer.h"
 #include "content/HealthBarView.h"
 #include "content/ProceduralAnimatorController.h"
 #include "enemies/EnemyProjectile.h"
@@ -21,6 +22,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Ui.h"
+#include "weapons/Bullet.h"
 
 namespace ts {
 namespace {
@@ -307,6 +309,10 @@ void buildMonsterModel(World& w, GameObject* monster) {
     }
 }
 
+constexpr const char* kSpitClock = "spitClock";
+constexpr float kSpitInterval = 1.6f;
+constexpr float kVenomSpeed = 7.0f;
+
 std::shared_ptr<AnimatorController> monsterEnemyController() {
     return std::make_shared<ProceduralAnimatorController>(
         "idle",
@@ -344,12 +350,56 @@ std::shared_ptr<AnimatorController> monsterEnemyController() {
                                : a.getBool("swim")   ? "swim"
                                                      : nullptr;
             if (want && a.state() != want) a.play(want);
+            // The attack spits a globe of venom at every lunge: the animation calls the script's
+            // shot by its name.
+            if (a.state() != "attack") {
+                a.setFloat(kSpitClock, 0.0f);
+                return;
+            }
+            const float clock = a.getFloat(kSpitClock) + time::deltaTime();
+            a.setFloat(kSpitClock, clock >= kSpitInterval ? 0.0f : clock);
+            if (clock < kSpitInterval) return;
+            if (auto* script = a.gameObject().getComponent<enemymonster>())
+                script->invokeOperation("ShootPlayer", {});
         });
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- templates
+
+namespace {
+
+// The monster's spit: a slow green globe that drifts on by itself and is gone after two seconds
+// (Bullet), or at its first touch.
+GameObject* createVenomTemplate(World& world) {
+    GameObject* venom = world.createTemplate("Venom");
+    venom->setTag(kRobotShotTag);
+    venom->setLayer(kEnemyShotLayer);
+    auto* r = venom->addComponent<MeshRenderer>(share(Mesh::sphere(0.3f, 12, 8)),
+                                                glow(Vec3(0.35f, 1.0f, 0.3f), 1.6f, 0.8f));
+    r->castsLight = false;
+    venom->addComponent<SphereCollider>()->radius = 0.3f;
+    auto* body = venom->addComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->setMass(0.1f);
+    venom->addComponent<EnemyProjectile>();
+    venom->addComponent<Bullet>();
+    return venom;
+}
+
+// Where an enemy's shot leaves from, turned every frame toward the player's "BulletRef" point.
+GameObject* addAimedMuzzle(World& w, GameObject* enemy, Vec3 at) {
+    GameObject* muzzle = enemy->find("Muzzle");
+    if (!muzzle) {
+        muzzle = w.createObject("Muzzle", enemy);
+        muzzle->transform().setLocalPosition(at);
+    }
+    muzzle->addComponent<LookAtPlayer>();
+    return muzzle;
+}
+
+}  // namespace
 
 GameObject* createRobotShotTemplate(World& world) {
     GameObject* shot = world.createTemplate("RobotShot");
@@ -405,7 +455,7 @@ GameObject* createRobotEnemyTemplate(World& world, GameObject* shot) {
     script->speed = kShotSpeed;
     script->roboHealthbar = bar;
     script->Robobullet = shot;
-    script->RobobulletSpawn = robot->find("Muzzle");
+    script->RobobulletSpawn = addAimedMuzzle(world, robot, Vec3(0.0f));
     return robot;
 }
 
@@ -424,6 +474,9 @@ GameObject* createMonsterEnemyTemplate(World& world) {
     auto* script = monster->addComponent<enemymonster>();
     script->isRobot = true;
     script->roboHealthbar = bar;
+    script->speed = kVenomSpeed;
+    script->Robobullet = createVenomTemplate(world);
+    script->RobobulletSpawn = addAimedMuzzle(world, monster, Vec3(0.0f, -0.2f, 1.3f));
     return monster;
 }
 

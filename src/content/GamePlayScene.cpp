@@ -409,14 +409,19 @@ void buildMinimap(World& w, GamePlayParts& parts, const std::vector<GameObject*>
 }
 
 struct Weapons {
-    GameObject* bullet = nullptr;
+    GameObject* bullet = nullptr;  // the chest and car guns
+    GameObject* bolt = nullptr;    // the robot's arm weapon
     GameObject* impact = nullptr;
 };
 
 Weapons buildWeaponTemplates(World& w) {
     Weapons t;
-    t.bullet = createPlayerBulletTemplate(w, createSparkTemplate(w));
+    GameObject* spark = createSparkTemplate(w);
+    GameObject* flash = createMuzzleFlashTemplate(w, 1.6f);
+    t.bullet = createPlayerBulletTemplate(w, spark, flash);
     t.bullet->setLayer(kPlayerShotLayer);
+    t.bolt = createLaserBoltTemplate(w, spark, flash);
+    setLayerBelow(t.bolt, kPlayerShotLayer);
     t.impact = createImpactEffectTemplate(w);
     return t;
 }
@@ -440,7 +445,7 @@ void buildPlayerRig(World& w, GamePlayParts& parts, const Weapons& weapons) {
     auto* arm = rig->addComponent<BulletController>();
     arm->GSound = ProceduralClips::shot();
     arm->impactEffect = weapons.impact;
-    arm->bulletPrefab = weapons.bullet;
+    arm->bulletPrefab = weapons.bolt;
     arm->RobobulletSpawn = robotArmMuzzle(parts.robot);
     arm->PlayerRobot = parts.robot;
 
@@ -604,6 +609,12 @@ void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& le
     auto* follow = focus->addComponent<FollowActiveForm>();
     follow->forms = {Ref<GameObject>(parts.robot), Ref<GameObject>(parts.car)};
     follow->offset = Vec3(0.0f, 1.0f, 0.0f);
+    // What faces the player looks for these: the lamps turn to "Player", the enemies' guns aim at
+    // "BulletRef", both on the form in play.
+    focus->setTag("Player");
+    GameObject* aim = w.createObject("BulletRef", focus);
+    aim->setTag("BulletRef");
+    aim->transform().setLocalPosition(Vec3(0.0f, 0.5f, 0.0f));
     auto* lamp = parts.player->child(0)->addComponent<FollowActiveForm>();
     lamp->forms = follow->forms;
     lamp->offset = Vec3(0.0f, 1.2f, 1.5f);

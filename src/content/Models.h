@@ -109,7 +109,7 @@ GameObject* buildWreck(World& world, GameObject* parent, float scale = 1.0f, uns
 // Tarmac with lines and kerbs, along +Z; tagged "Street" with a thin box collider on top.
 GameObject* buildRoadSegment(World& world, GameObject* parent, float length = 60.0f, float width = 8.0f);
 // Tagged "Lights": kinematic body (made dynamic when the player knocks it), capsule collider, and
-// a point Light in its lamp head (child "Lamp").
+// a point Light in its lamp head ("Arm/Lamp"; the arm turns to face the player).
 GameObject* buildLampPost(World& world, GameObject* parent, float scale = 1.0f);
 // A clump of swaying kelp; no collider.
 GameObject* buildKelp(World& world, GameObject* parent, float scale = 1.0f, unsigned variant = 0);

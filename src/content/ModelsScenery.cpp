@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "cameras/LookAtOnePlayer.h"
 #include "content/ModelKit.h"
 #include "content/Models.h"
 #include "content/RisingBubbles.h"
@@ -167,13 +168,16 @@ GameObject* buildLampPost(World& world, GameObject* parent, float scale) {
     GameObject* lamp = world.createObject("LampPost", parent);
     lamp->setTag("Lights");
     lamp->transform().setLocalScale(Vec3(scale));
-    kit::skin(lamp,
-              {piece(rod(), kPole, Vec3(0.0f, 0.2f, 0.0f), Vec3(0.0f), Vec3(0.6f, 0.4f, 0.6f)),
-               piece(rod(), kPole, Vec3(0.0f, 3.2f, 0.0f), Vec3(0.0f), Vec3(0.22f, 6.0f, 0.22f)),
-               piece(rod(), kPole, Vec3(0.0f, 6.1f, 0.7f), Vec3(90.0f, 0.0f, 0.0f), Vec3(0.14f, 1.5f, 0.14f)),
-               piece(cube(), kPole, Vec3(0.0f, 6.05f, 1.45f), Vec3(0.0f), Vec3(0.6f, 0.2f, 0.9f))});
+    kit::skin(lamp, {piece(rod(), kPole, Vec3(0.0f, 0.2f, 0.0f), Vec3(0.0f), Vec3(0.6f, 0.4f, 0.6f)),
+                     piece(rod(), kPole, Vec3(0.0f, 3.2f, 0.0f), Vec3(0.0f), Vec3(0.22f, 6.0f, 0.22f))});
+    // The arm swings round the pole to keep its lamp on the player, as a watch light would.
+    GameObject* arm = kit::part(
+        world, "Arm", lamp, Vec3(0.0f),
+        {piece(rod(), kPole, Vec3(0.0f, 6.1f, 0.7f), Vec3(90.0f, 0.0f, 0.0f), Vec3(0.14f, 1.5f, 0.14f)),
+         piece(cube(), kPole, Vec3(0.0f, 6.05f, 1.45f), Vec3(0.0f), Vec3(0.6f, 0.2f, 0.9f))});
+    arm->addComponent<LookAtOnePlayer>();
     GameObject* head =
-        kit::part(world, "Lamp", lamp, Vec3(0.0f, 5.88f, 1.45f),
+        kit::part(world, "Lamp", arm, Vec3(0.0f, 5.88f, 1.45f),
                   {piece(cube(), Vec4(1.0f), Vec3(0.0f), Vec3(0.0f), Vec3(0.45f, 0.12f, 0.7f))},
                   kit::glow(Vec3(1.0f, 0.9f, 0.6f), 1.4f));
     auto* light = head->addComponent<Light>();

@@ -53,8 +53,9 @@ GameObject* createImpactEffectTemplate(World& world) {
     return impact;
 }
 
-GameObject* createPlayerBulletTemplate(World& world, GameObject* spark) {
+GameObject* createPlayerBulletTemplate(World& world, GameObject* spark, GameObject* flash) {
     GameObject* bullet = world.createTemplate("PlayerBullet");
+    if (flash) bullet->addComponent<MuzzleEffects>()->effects = {Ref<GameObject>(flash)};
     bullet->setTag(kPlayerBulletTag);
     addGlowingBead(*bullet, kBulletRadius, Vec3(0.5f, 0.95f, 1.0f), 2.0f);
     bullet->addComponent<SphereCollider>()->radius = kBulletRadius;
@@ -78,9 +79,32 @@ GameObject* createMuzzleFlashTemplate(World& world, float intensity) {
     return flash;
 }
 
+namespace {
+
+void addLaserBeam(World& world, GameObject* beam, float length);
+
+}  // namespace
+
+GameObject* createLaserBoltTemplate(World& world, GameObject* spark, GameObject* flash) {
+    GameObject* bolt = createPlayerBulletTemplate(world, spark, flash);
+    bolt->setName("LaserBolt");
+    // The beam trails the bolt, from its tail up to the glowing head.
+    GameObject* beam = world.createObject("Beam", bolt);
+    beam->transform().setLocalPosition(Vec3(0.0f, 0.0f, -kLaserBoltLength));
+    addLaserBeam(world, beam, kLaserBoltLength);
+    return bolt;
+}
+
 GameObject* createLaserBeamTemplate(World& world, float length) {
-    static constexpr float kRadius = 0.06f;
     GameObject* beam = world.createTemplate("LaserBeam");
+    addLaserBeam(world, beam, length);
+    return beam;
+}
+
+namespace {
+
+void addLaserBeam(World&, GameObject* beam, float length) {
+    static constexpr float kRadius = 0.06f;
     // The cylinder stands along Y around its centre: lay it along +Z, starting at the origin.
     MeshPart part;
     part.mesh = share(Mesh::cylinder(kRadius, length, 12));
@@ -95,7 +119,14 @@ GameObject* createLaserBeamTemplate(World& world, float length) {
     auto* r = beam->addComponent<MeshRenderer>(share(Mesh::merge({part})), std::move(m));
     r->castsLight = false;
     beam->addComponent<RMlaser>();
-    return beam;
+}
+
+}  // namespace
+
+void MuzzleEffects::onCreate() {
+    const Transform& t = transform();
+    for (const auto& e : effects)
+        if (GameObject* effect = e.get()) spawn(*effect, t.position(), t.rotation());
 }
 
 }  // namespace ts

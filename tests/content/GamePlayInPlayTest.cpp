@@ -6,26 +6,35 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cameras/CameraSwitch.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelData.h"
+#include "content/Models.h"
 #include "content/StubScenes.h"
 #include "content/Terrain.h"
 #include "enemies/SimpleSharkEnemyScript.h"
+#include "enemies/enemymonster.h"
 #include "platform/animation/Animation.h"
 #include "platform/application/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/pathmover/PathMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/settings/Settings.h"
 #include "platform/touch/TouchInput.h"
 #include "platform/ui/Ui.h"
 #include "progress/SharedValues.h"
 #include "vehicle/HurdleDetection.h"
+#include "weapons/Bullet.h"
+#include "weapons/MuzzleFlash.h"
+#include "weapons/RMlaser.h"
 
 namespace ts {
 namespace {
@@ -172,6 +181,74 @@ TEST(GamePlayInPlayTest, TheRobotsFireButtonShootsAhead) {
     const Vec3 v = shot->getComponent<Rigidbody>()->velocity();
     ASSERT_GT(glm::length(v), 1.0f);
     EXPECT_GT(glm::dot(glm::normalize(v), robot->transform().forward()), 0.95f);
+}
+
+template <class T>
+std::vector<T*> everyLive(const World& w) {
+    std::vector<T*> found;
+    w.forEachObject(
+        [&](GameObject& o) {
+            if (auto* c = o.getComponent<T>()) found.push_back(c);
+        },
+        false);
+    return found;
+}
+
+// Every shot lights a flash at the muzzle it leaves, which stays there and fades while the shot
+// flies on; the arm weapon's shot trails a laser beam whose textures scroll.
+TEST(GamePlayInPlayTest, ShotsLightAMuzzleFlashAndTheArmWeaponALaser) {
+    Play p(1);
+    p.seconds(kPastIntroduction);
+    GameObject* muzzle = p.at("PlayerVan/Robot")->child(kRobotMuzzle);
+    ASSERT_TRUE(p.press("HUD/RoboControls/GunButton"));
+    auto flashes = everyLive<MuzzleFlash>(p.w);
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_LT(glm::distance(flashes.front()->transform().position(), muzzle->transform().position()), 0.01f);
+    const float bright = flashes.front()->gameObject().getComponent<Light>()->intensity;
+    EXPECT_GT(bright, 0.5f);
+    p.seconds(0.3);
+    ASSERT_EQ(everyLive<MuzzleFlash>(p.w).size(), 1u);
+    EXPECT_LT(flashes.front()->gameObject().getComponent<Light>()->intensity, bright);
+    GameObject* shot = p.w.findWithTag("PlayerBullet");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GT(glm::distance(shot->transform().position(), flashes.front()->transform().position()), 3.0f);
+    p.seconds(2.0);
+    EXPECT_TRUE(everyLive<MuzzleFlash>(p.w).empty()) << "a flash goes once its light is out";
+
+    ASSERT_TRUE(p.press("HUD/RoboControls/FireButton"));
+    EXPECT_EQ(everyLive<MuzzleFlash>(p.w).size(), 1u);
+    auto lasers = everyLive<RMlaser>(p.w);
+    ASSERT_EQ(lasers.size(), 1u);
+    const Vec2 offset =
+        lasers.front()->gameObject().getComponent<MeshRenderer>()->material.textureOffset(Material::kMainTex);
+    p.seconds(0.2);
+    EXPECT_NE(
+        lasers.front()->gameObject().getComponent<MeshRenderer>()->material.textureOffset(Material::kMainTex),
+        offset);
+    EXPECT_TRUE(lasers.front()->gameObject().parent()->compareTag("PlayerBullet"));
+}
+
+// A monster close to the player lunges and spits slow globes of venom at it: short-lived shots
+// that drift on by themselves.
+TEST(GamePlayInPlayTest, MonstersSpitSlowVenomAtThePlayer) {
+    Play p(3);
+    p.seconds(kPastIntroduction);
+    GameObject* monster = nullptr;
+    for (auto* m : everyLive<enemymonster>(p.w)) monster = &m->gameObject();
+    ASSERT_NE(monster, nullptr);
+    if (auto* path = monster->getComponent<PathMover>()) path->stop();
+    GameObject* robot = p.at("PlayerVan/Robot");
+    monster->transform().setPosition(robot->transform().transformPoint(Vec3(0.0f, 2.0f, 9.0f)));
+    bool spat = false;
+    for (int i = 0; i < 5 * 60 && !spat; ++i) {
+        p.frame();
+        for (Bullet* b : everyLive<Bullet>(p.w)) {
+            const Vec3 v = b->gameObject().getComponent<Rigidbody>()->velocity();
+            const Vec3 toPlayer = robot->transform().position() - b->transform().position();
+            spat = glm::length(v) > 1.0f && glm::dot(glm::normalize(v), glm::normalize(toPlayer)) > 0.5f;
+        }
+    }
+    EXPECT_TRUE(spat);
 }
 
 // ------------------------------------------------------------------ HUD

@@ -425,7 +425,7 @@ TEST(ModelsTest, AKnockedLampFallsWhileAStandingOneStays) {
     GameObject* standing = buildLampPost(w, nullptr);
     GameObject* knocked = buildLampPost(w, nullptr);
     knocked->transform().setPosition(Vec3(10.0f, 0.0f, 0.0f));
-    ASSERT_TRUE(standing->find("Lamp")->getComponent<Light>());
+    ASSERT_TRUE(standing->find("Arm/Lamp")->getComponent<Light>());
     run(w, 0.1);
     knocked->getComponent<Rigidbody>()->setKinematic(false);
     run(w, 0.5);

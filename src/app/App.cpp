@@ -12,6 +12,7 @@
 #include "content/GamePlayScene.h"
 #include "content/Scenes.h"
 #include "platform/application/Application.h"
+#include "platform/application/sdl/SdlPlatformLayer.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/maths/Random.h"
@@ -31,6 +32,9 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     Log::setConsoleLevel(o.logInfo ? LogLevel::Info : LogLevel::Error);
+    SdlPlatformLayerOptions layer;
+    layer.android = o.android.value_or(false);
+    installSdlPlatformLayer(layer);
     Application::clearQuitRequest();
     Application::setPlatformAndroid(o.android.value_or(false));
 

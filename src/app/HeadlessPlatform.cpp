@@ -4,11 +4,12 @@
 
 #include "app/GameLoop.h"
 #include "platform/core/World.h"
+#include "platform/files/GameFiles.h"
 
 namespace ts {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
-    : device_(config), bindings_(BindingTable::load(std::string(TS_DATA_DIR) + "/config/bindings.toml")) {}
+    : device_(config), bindings_(BindingTable::load(GameFiles::dataPath("config/bindings.toml"))) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 

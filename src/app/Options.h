@@ -7,7 +7,8 @@
 
 namespace ts {
 
-inline constexpr const char* kVersion = "0.1.0";
+// The one version number is the project's, in the top CMakeLists.txt.
+inline constexpr const char* kVersion = TS_VERSION;
 
 struct Options {
     bool headless = false;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/World.h"
+#include "platform/files/GameFiles.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/joystick/Joystick.h"
 #include "platform/log/Log.h"
@@ -401,15 +402,12 @@ bool parseScenario(std::string_view text, std::string name, Scenario& out, std::
 }
 
 bool loadScenarioFile(const std::filesystem::path& file, Scenario& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec)) {
+    std::string text, why;
+    if (!GameFiles::readFile(file.string(), text, why)) {
         error = "cannot read the scenario file " + file.string() + "; check the path given to --scenario";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScenario(ss.str(), file.string(), out, error);
+    return parseScenario(text, file.string(), out, error);
 }
 
 // ---------------------------------------------------------------- paths

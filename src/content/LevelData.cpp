@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/files/GameFiles.h"
+
 namespace ts {
 
 namespace {
@@ -441,14 +443,12 @@ std::optional<LevelData> loadLevelFile(const std::string& path, std::string* err
 
 std::optional<LevelData> loadLevelFile(const std::string& path, std::string_view displayName,
                                        std::string* error, int expectedLevel) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!GameFiles::readFile(path, text, why)) {
         if (error) *error = std::string(displayName) + ": cannot be read; check that the file exists";
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parseLevel(ss.str(), displayName, error, expectedLevel);
+    return parseLevel(text, displayName, error, expectedLevel);
 }
 
 std::string levelFileName(int level) {
@@ -465,9 +465,9 @@ std::optional<LevelData> loadLevel(int level, std::string* error, const std::str
         return std::nullopt;
     }
     const std::string file = levelFileName(level);
-    const std::string dir = dataDir.empty() ? std::string(TS_DATA_DIR) : dataDir;
-    const std::string shown = dataDir.empty() ? "data/levels/" + file : dir + "/levels/" + file;
-    return loadLevelFile(dir + "/levels/" + file, shown, error, level);
+    const std::string path =
+        dataDir.empty() ? GameFiles::dataPath("levels/" + file) : dataDir + "/levels/" + file;
+    return loadLevelFile(path, path, error, level);
 }
 
 std::optional<std::vector<LevelData>> loadAllLevels(std::string* error, const std::string& dataDir) {

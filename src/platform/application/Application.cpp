@@ -25,6 +25,7 @@ struct AppState {
     bool headless = false;
     std::vector<std::string> opened;
     std::vector<pid_t> children;
+    Application::UrlOpener opener = nullptr;
 };
 
 AppState& state() {
@@ -88,6 +89,10 @@ const std::vector<std::string>& Application::lastOpenedUrls() {
     return state().opened;
 }
 
+void Application::setUrlOpener(UrlOpener opener) {
+    state().opener = opener;
+}
+
 bool Application::isOpenableUrl(std::string_view url) {
     std::size_t schemeLength = 0;
     if (startsWithNoCase(url, "https://")) {
@@ -120,6 +125,10 @@ void Application::openUrl(std::string_view url) {
     if (s.opened.size() >= kMaxRecorded) s.opened.erase(s.opened.begin());
     s.opened.push_back(address);
     if (s.headless) return;
+    if (s.opener) {
+        s.opener(address);
+        return;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -158,6 +167,7 @@ void Application::resetForTests() {
     s.quit = false;
     s.android = false;
     s.headless = false;
+    s.opener = nullptr;
     s.opened.clear();
 }
 

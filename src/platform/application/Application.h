@@ -20,6 +20,9 @@ public:
     // Opens an http:// or https:// address in the browser; anything else is refused with an error.
     static void openUrl(std::string_view url);
     static bool isOpenableUrl(std::string_view url);
+    // A platform's own way to open pages (SDL_OpenURL on the phone); null: xdg-open.
+    using UrlOpener = bool (*)(const std::string& url);
+    static void setUrlOpener(UrlOpener opener);
 
     // Headless runs only log and record the addresses they would open.
     static void setHeadless(bool headless);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/World.h"
+#include "platform/files/GameFiles.h"
 #include "platform/input/ControlName.h"
 #include "platform/joystick/Joystick.h"
 #include "platform/log/Log.h"
@@ -70,7 +71,10 @@ std::vector<Key> keyList(const toml::table& t, std::string_view field) {
         if (!k)
             throw ParseFault{lineOf(e), "unknown key " + (s ? "\"" + *s + "\"" : std::string("(not text)")) +
                                             " in " + std::string(field) +
-                                            "; use a key name such as Space, Return, A, Left or F11"};
+                                            "; use a key name such as Space, Return, A, Left or F10"};
+        if (!isBindableKey(*k))
+            throw ParseFault{lineOf(e), "F11 in " + std::string(field) +
+                                            " is kept by the window for fullscreen; bind another key"};
         out.push_back(*k);
     }
     return out;
@@ -298,16 +302,13 @@ BindingTable BindingTable::defaults() {
 }
 
 BindingTable BindingTable::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("bindings: cannot read " + path +
+    std::string text, error;
+    if (!GameFiles::readFile(path, text, error)) {
+        Log::error("bindings: " + path + " " + error +
                    "; restore the file from the game's data folder. Using the built-in bindings.");
         return defaults();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string error;
-    auto t = parse(ss.str(), path, &error);
+    auto t = parse(text, path, &error);
     if (!t) {
         Log::error("bindings: " + error + ". Using the built-in bindings.");
         return defaults();

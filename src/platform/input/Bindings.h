@@ -17,6 +17,11 @@ class World;
 class Button;
 class Component;
 
+// F11 toggles fullscreen in the window before any binding sees it, so it is never offered.
+inline bool isBindableKey(Key key) {
+    return key != Key::F11 && key != Key::Unknown;
+}
+
 // A controller button, or an axis read as a button past half travel.
 struct PadInput {
     std::optional<PadButton> button;

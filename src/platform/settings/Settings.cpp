@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -426,12 +427,8 @@ std::filesystem::path Settings::defaultDirectoryFrom(std::optional<std::string_v
 }
 
 std::filesystem::path Settings::defaultDirectory() {
-    auto env = [](const char* name) -> std::optional<std::string_view> {
-        const char* v = std::getenv(name);
-        if (v == nullptr) return std::nullopt;
-        return std::string_view(v);
-    };
-    return defaultDirectoryFrom(env("XDG_DATA_HOME"), env("HOME"));
+    // The same rules, with the platform's app folder where XDG_DATA_HOME and HOME say nothing.
+    return GameFiles::userDir(GameFiles::UserDir::Data);
 }
 
 }  // namespace ts

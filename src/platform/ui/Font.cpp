@@ -8,6 +8,7 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Icons.h"
 
@@ -69,14 +70,16 @@ Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& path, const std::vector<char32_t>& codepoints,
                                  float bakeSize) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("font: cannot read " + path + "; install the font's package (scripts/setup.sh lists it)");
+    std::string bytes, why;
+    if (!GameFiles::readFile(path, bytes, why)) {
+        Log::error("font: " + path + " " + why +
+                   "; install the font's package (scripts/setup.sh lists it) or point the font's "
+                   "TIDESHIFT_*FONT_FILE variable at another file");
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font);
     f->packed_ = std::make_unique<Packed>();
-    f->packed_->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->packed_->ttf.assign(bytes.begin(), bytes.end());
     const unsigned char* data = f->packed_->ttf.data();
     stbtt_fontinfo info;
     int offset = f->packed_->ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
@@ -115,17 +118,18 @@ std::unique_ptr<Font> Font::load(const std::string& path, const std::vector<char
 }
 
 const Font* Font::shared() {
-    static std::unique_ptr<Font> font = load(TS_FONT_FILE);
+    static std::unique_ptr<Font> font = load(GameFiles::fontFile(GameFiles::FontRole::Body));
     return font.get();
 }
 
 const Font* Font::title() {
-    static std::unique_ptr<Font> font = load(TS_TITLE_FONT_FILE, {}, 96.0f);
+    static std::unique_ptr<Font> font = load(GameFiles::fontFile(GameFiles::FontRole::Title), {}, 96.0f);
     return font ? font.get() : shared();
 }
 
 const Font* Font::icons() {
-    static std::unique_ptr<Font> font = load(TS_ICON_FONT_FILE, allIcons(), 96.0f);
+    static std::unique_ptr<Font> font =
+        load(GameFiles::fontFile(GameFiles::FontRole::Icons), allIcons(), 96.0f);
     return font.get();
 }
 

@@ -27,9 +27,10 @@ public:
     static std::unique_ptr<Font> load(const std::string& path, const std::vector<char32_t>& codepoints = {},
                                       float bakeSize = kBakeSize);
     // The game's faces, each loaded on first use; null if its file failed.
-    static const Font* shared();  // body text, TS_FONT_FILE
-    static const Font* title();   // titles, TS_TITLE_FONT_FILE (the body face if missing)
-    static const Font* icons();   // icons, TS_ICON_FONT_FILE
+    // Files from GameFiles::fontFile().
+    static const Font* shared();  // body text
+    static const Font* title();   // titles (the body face if missing)
+    static const Font* icons();   // icons
     static const Font* forFace(FontFace face);
     ~Font();
 

@@ -230,6 +230,8 @@ TEST(BindingTableTest, ABrokenTableNamesFileLineAndFix) {
         {"[[button]]\ncontrol = \"X\"\nkey = [\"A\"]\n", "unknown field \"key\""},
         {"[[button]\ncontrol = \"X\"\n", "bindings.toml:1:"},
         {"[[axis]]\ntouch = \"horizontalTouch\"\nscale = \"big\"\n", "scale must be a number"},
+        {"[[button]]\ncontrol = \"X\"\nkeys = [\"F11\"]\n",
+         "bindings.toml:3: F11 in keys is kept by the window"},
     };
     for (const Case& c : cases) {
         std::string error;

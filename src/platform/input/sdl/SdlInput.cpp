@@ -4,61 +4,79 @@
 
 namespace ts {
 
-Key keyFromSdl(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+Key keyFromScancode(SDL_Scancode k) {
+    // SDL's scancodes name the US layout's keys, A to Z in order, 1 to 9 then 0.
+    if (k >= SDL_SCANCODE_A && k <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDL_SCANCODE_A));
+    if (k >= SDL_SCANCODE_1 && k <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDL_SCANCODE_1));
+    if (k >= SDL_SCANCODE_F1 && k <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDL_SCANCODE_F1));
     switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
+        case SDL_SCANCODE_0:
+            return Key::Num0;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
             return Key::Escape;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
             return Key::Return;
-        case SDLK_SPACE:
+        case SDL_SCANCODE_SPACE:
             return Key::Space;
-        case SDLK_TAB:
+        case SDL_SCANCODE_TAB:
             return Key::Tab;
-        case SDLK_BACKSPACE:
+        case SDL_SCANCODE_BACKSPACE:
             return Key::Backspace;
-        case SDLK_UP:
+        case SDL_SCANCODE_UP:
             return Key::Up;
-        case SDLK_DOWN:
+        case SDL_SCANCODE_DOWN:
             return Key::Down;
-        case SDLK_LEFT:
+        case SDL_SCANCODE_LEFT:
             return Key::Left;
-        case SDLK_RIGHT:
+        case SDL_SCANCODE_RIGHT:
             return Key::Right;
-        case SDLK_LSHIFT:
+        case SDL_SCANCODE_LSHIFT:
             return Key::LeftShift;
-        case SDLK_RSHIFT:
+        case SDL_SCANCODE_RSHIFT:
             return Key::RightShift;
-        case SDLK_LCTRL:
+        case SDL_SCANCODE_LCTRL:
             return Key::LeftCtrl;
-        case SDLK_RCTRL:
+        case SDL_SCANCODE_RCTRL:
             return Key::RightCtrl;
-        case SDLK_LALT:
+        case SDL_SCANCODE_LALT:
             return Key::LeftAlt;
-        case SDLK_RALT:
+        case SDL_SCANCODE_RALT:
             return Key::RightAlt;
-        case SDLK_PAGEUP:
+        case SDL_SCANCODE_PAGEUP:
             return Key::PageUp;
-        case SDLK_PAGEDOWN:
+        case SDL_SCANCODE_PAGEDOWN:
             return Key::PageDown;
-        case SDLK_HOME:
+        case SDL_SCANCODE_HOME:
             return Key::Home;
-        case SDLK_END:
+        case SDL_SCANCODE_END:
             return Key::End;
-        case SDLK_PLUS:
-        case SDLK_EQUALS:
-        case SDLK_KP_PLUS:
+        case SDL_SCANCODE_EQUALS:
+        case SDL_SCANCODE_KP_PLUS:
             return Key::Plus;
-        case SDLK_MINUS:
-        case SDLK_KP_MINUS:
+        case SDL_SCANCODE_MINUS:
+        case SDL_SCANCODE_KP_MINUS:
             return Key::Minus;
         default:
             return Key::Unknown;
     }
+}
+
+SDL_Scancode scancodeFromKey(Key key) {
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+        if (keyFromScancode(static_cast<SDL_Scancode>(sc)) == key) return static_cast<SDL_Scancode>(sc);
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+std::string keyLabel(Key key) {
+    SDL_Keycode k = SDL_GetKeyFromScancode(scancodeFromKey(key));
+    const char* name = k != SDLK_UNKNOWN ? SDL_GetKeyName(k) : "";
+    if (name && *name) return name;
+    return std::string(keyName(key));
 }
 
 namespace {

@@ -2,12 +2,20 @@
 // SDL's keys and controller events in the engine's terms.
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/input/GamePad.h"
 #include "platform/input/Input.h"
 
 namespace ts {
 
-Key keyFromSdl(SDL_Keycode key);
+// Keys are told apart by where they sit on the keyboard (SDL scancodes), named after the US layout:
+// Key::W is the key above S whatever letter it prints, so W A S D stay a cross on AZERTY and
+// QWERTZ keyboards.
+Key keyFromScancode(SDL_Scancode key);
+SDL_Scancode scancodeFromKey(Key key);
+// What the player's own layout prints on that key ("Z" for Key::W on AZERTY), for menus.
+std::string keyLabel(Key key);
 
 // Keeps the opened game controllers and feeds GamePad from their events.
 class SdlControllers {

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/log/Log.h"
+#include "platform/render/AppIcon.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -59,6 +60,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         shutdown();
         return false;
     }
+    setWindowIcon();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         Log::error(std::string("window: no ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
@@ -104,6 +106,15 @@ void DevicePlatform::shutdown() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
+}
+
+void DevicePlatform::setWindowIcon() {
+    TextureImage icon = drawAppIcon(64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;  // the window simply keeps the desktop's default icon
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void DevicePlatform::refreshSize() {
@@ -179,17 +190,18 @@ void DevicePlatform::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
-            SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_F11 ||
-                ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+            SDL_Scancode k = e.key.keysym.scancode;
+            // The window keeps F11 and Alt+Return for fullscreen; neither reaches the bindings.
+            if (k == SDL_SCANCODE_F11 ||
+                ((k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
                 setFullscreen(!fullscreen_);
                 break;
             }
-            if (Key key = keyFromSdl(k); key != Key::Unknown) Input::press(key);
+            if (Key key = keyFromScancode(e.key.keysym.scancode); key != Key::Unknown) Input::press(key);
             break;
         }
         case SDL_KEYUP:
-            if (Key key = keyFromSdl(e.key.keysym.sym); key != Key::Unknown) Input::release(key);
+            if (Key key = keyFromScancode(e.key.keysym.scancode); key != Key::Unknown) Input::release(key);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

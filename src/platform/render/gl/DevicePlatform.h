@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/GameFiles.h"
 #include "platform/input/Bindings.h"
 #include "platform/ui/PointerInput.h"
 
@@ -26,7 +27,7 @@ struct DeviceOptions {
     bool hidden = false;  // no window on screen (benchmarks, tests)
     bool gles = false;    // an OpenGL ES 3.0 context with GLSL ES shaders, as on a phone
     std::string title = "Tideshift";
-    std::string bindingsFile = std::string(TS_DATA_DIR) + "/config/bindings.toml";
+    std::string bindingsFile = GameFiles::dataPath("config/bindings.toml");
 };
 
 class DevicePlatform {
@@ -62,6 +63,7 @@ public:
 
 private:
     void refreshSize();
+    void setWindowIcon();
     Vec2 toScreen(int x, int y) const;  // window points (y down) to drawable pixels (y up)
     void handle(const SDL_Event& e);
     void shutdown();

@@ -9,6 +9,7 @@
 #include "cameras/CameraTarget.h"
 #include "cameras/SmoothFollow.h"
 #include "cameras/VehicleCamera.h"
+#include "content/CombatFeedback.h"
 #include "content/EnemyTemplates.h"
 #include "content/GamePlayHud.h"
 #include "content/LevelBuilder.h"
@@ -634,6 +635,7 @@ void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& le
     buildDriveControls(w, parts);
     giveCarsTheirHandling(parts);
     buildMinimap(w, parts, built.enemyObjects);
+    buildCombatFeedback(w, parts, built.enemyObjects);
     buildPlayerRig(w, parts, buildWeaponTemplates(w));
 }
 

@@ -65,4 +65,10 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Mat4 Camera::drawnViewMatrix() const {
+    Mat4 view = viewMatrix();
+    if (shake == Vec3(0.0f)) return view;
+    return glm::translate(Mat4(1.0f), -shake) * view;
+}
+
 }  // namespace ts

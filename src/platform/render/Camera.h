@@ -19,6 +19,8 @@ public:
     float farClip = 1000.0f;
     Vec4 backgroundColor{0.02f, 0.18f, 0.28f, 1.0f};
     int depth = 0;  // cameras draw lowest depth first
+    // Moves the drawn picture only (a shake), in view space; rays and the transform ignore it.
+    Vec3 shake{0.0f};
 
     // Ray from the camera through a screen point, for a screen of the given size.
     Ray screenPointToRay(Vec2 pixel, int screenWidth, int screenHeight) const;
@@ -27,6 +29,7 @@ public:
     Vec3 worldToScreenPoint(Vec3 world) const;  // x, y in pixels; z = distance along the view axis
     Mat4 viewMatrix() const;                    // left-handed view, +Z into the screen
     Mat4 projectionMatrix(float aspect) const;  // maps view depth near..far to -1..1
+    Mat4 drawnViewMatrix() const;               // the view with the shake added
 
     static Camera* main();  // the first active camera on an object tagged "MainCamera"
 };

@@ -47,8 +47,8 @@ std::uint8_t byte(float v) {
 }  // namespace
 
 const std::vector<std::string>& ProceduralTextures::names() {
-    static const std::vector<std::string> kNames = {"white",   "noise", "caustics", "laser",
-                                                    "stripes", "rings", "circle"};
+    static const std::vector<std::string> kNames = {"white", "noise",  "caustics", "laser",   "stripes",
+                                                    "rings", "circle", "glow",     "vignette"};
     return kNames;
 }
 
@@ -84,6 +84,16 @@ TextureImage ProceduralTextures::make(std::string_view name, int size) {
                 float edge = 1.5f / static_cast<float>(size);
                 float disc = std::clamp((1.0f - d) / edge, 0.0f, 1.0f);
                 a = name == "circle" ? disc : disc * std::clamp((d - 0.8f) / edge, 0.0f, 1.0f);
+            } else if (name == "glow") {
+                // A soft light: bright middle, fading to nothing at the rim.
+                float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
+                float f = std::clamp(1.0f - d, 0.0f, 1.0f);
+                a = f * f * (3.0f - 2.0f * f);
+            } else if (name == "vignette") {
+                // Clear in the middle, dense at the edges of the screen.
+                float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 1.414f;
+                float f = std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
+                a = f * f;
             }
             std::size_t i =
                 (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *

@@ -1,6 +1,7 @@
 #pragma once
 // Textures made at start-up from formulas, looked up by name: "white", "noise", "caustics",
-// "laser", "stripes", "rings", "circle". All tile seamlessly except "circle" and "rings".
+// "laser", "stripes", "rings", "circle", "glow" (a soft spot), "vignette" (dense at the edges).
+// All tile seamlessly except "circle", "rings", "glow" and "vignette".
 #include <cstdint>
 #include <string>
 #include <string_view>

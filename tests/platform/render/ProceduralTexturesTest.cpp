@@ -11,7 +11,8 @@ TEST(ProceduralTexturesTest, EveryNameMakesAnImageAndScrollingOnesTile) {
     for (const auto& name : ProceduralTextures::names()) {
         TextureImage img = ProceduralTextures::make(name, 64);
         ASSERT_EQ(img.rgba.size(), 64u * 64u * 4u) << name;
-        if (name == "circle" || name == "rings" || name == "white") continue;
+        if (name == "circle" || name == "rings" || name == "white" || name == "glow" || name == "vignette")
+            continue;
         // Offsets scroll these across a surface: the last column must run on into the first.
         int seam = 0, inside = 0;
         for (int y = 0; y < 64; ++y) {

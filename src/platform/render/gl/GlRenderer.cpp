@@ -294,7 +294,8 @@ bool GlRenderer::init(GlslDialect dialect) {
     for (const auto& name : ProceduralTextures::names()) {
         TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
         textures_[name] =
-            makeTexture(img.width, img.height, img.rgba.data(), false, name != "circle" && name != "rings");
+            makeTexture(img.width, img.height, img.rgba.data(), false,
+                        name != "circle" && name != "rings" && name != "glow" && name != "vignette");
     }
     font_ = Font::shared();
     titleFont_ = Font::title();
@@ -419,7 +420,7 @@ void GlRenderer::render(World& world, int width, int height) {
     double time = world.realTime();
     if (cam) {
         float aspect = static_cast<float>(width) / static_cast<float>(height);
-        Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+        Mat4 viewProj = cam->projectionMatrix(aspect) * cam->drawnViewMatrix();
         drawBackground(glm::inverse(viewProj), cam->transform().position(), cam->backgroundColor, time);
         drawMeshes(world, *cam, aspect, time);
     }
@@ -442,7 +443,7 @@ void GlRenderer::drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4
 
 void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time) {
     const RenderSettings& rs = RenderSettings::current();
-    Mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+    Mat4 viewProj = cam.projectionMatrix(aspect) * cam.drawnViewMatrix();
     Frustum frustum(viewProj);
     Vec3 camPos = cam.transform().position();
 

@@ -6,6 +6,8 @@ namespace ts {
 
 namespace {
 
+bool gConfigured = false;
+
 void take(std::string& field, const std::string& configured) {
     if (!configured.empty()) field = configured;
 }
@@ -23,7 +25,14 @@ void MediationSettings::configure(const AdsConfig& c) {
     take(ExtraBigbannerRightAdUnitId, c.ExtraBigbannerRightAdUnitId);
 }
 
+void MediationSettings::ensureConfigured() {
+    if (gConfigured) return;
+    gConfigured = true;
+    configure(AdsConfig::current());
+}
+
 void MediationSettings::resetForTests() {
+    gConfigured = false;
     applicationId = "tideshift-house";
     bannerPosition = AdPosition::Top;
     bannerSize = {300, 40};

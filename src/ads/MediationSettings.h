@@ -36,6 +36,8 @@ public:
     // Copies the configured application id and units in; entries the file leaves out keep the
     // values above.
     static void configure(const AdsConfig& config);
+    // configure() from the game's configuration file, the first time only.
+    static void ensureConfigured();
     // Back to the values a fresh run starts with.
     static void resetForTests();
 };

@@ -140,6 +140,7 @@ Image* panelOn(GameObject* o, Vec4 colour, float radius) {
 void buildGarageScene(World& w) {
     World::BuildScope scope(w);
     time::setTimeScale(1.0f);
+    MediationSettings::ensureConfigured();
     garageLook();
 
     auto* garageObj = w.createObject("Garage");

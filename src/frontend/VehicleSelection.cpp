@@ -107,6 +107,7 @@ void VehicleSelection::baCK() {
 
 void VehicleSelection::UserOptToWatchAd() {
     AdService& ads = AdService::instance();
+    ads.setUserConsent(MediationSettings::userConsent);
     ads.loadRewardedVideo(MediationSettings::rewardedAdUnitId);
     ads.showRewardedVideo();
 }

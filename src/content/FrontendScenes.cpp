@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ingame_handlerf.h"
+#include "content/HouseAds.h"
 #include "content/LevelData.h"
 #include "content/Models.h"
 #include "content/Terrain.h"
@@ -292,6 +294,16 @@ void buildStartMenu(World& w) {
                 .icon = icons::kLogout,
                 .anchor = Vec2(0.0f, 0.0f)})
         ->bind(opener, "Show");
+    ingame_handlerf* ads = buildAdHandler(w);
+    buildPromotionCarousel(w, canvas, Vec2(-300.0f, 220.0f), Vec2(1.0f, 0.0f));
+    buildCrossPromotionRow(w, canvas, ads, Vec2(0.0f, 70.0f), Vec2(0.5f, 0.0f));
+    ui::button(w, canvas, "Showcase",
+               {.pos = Vec2(200.0f, 230.0f),
+                .size = Vec2(330.0f, 100.0f),
+                .icon = icons::kOndemandVideo,
+                .label = "Our games",
+                .anchor = Vec2(0.0f, 0.0f)})
+        ->bind(ads, "ads1");
     GameObject* exit = confirmPanel(w, canvas, "ExitPanel", "Leave the game?", menu, "yes", "no");
     opener->target = exit;
     canvas->getComponent<FocusScope>()->firstFocus = play;
@@ -332,6 +344,16 @@ void buildMainMenu(World& w) {
         {.pos = Vec2(0.0f, -210.0f), .size = Vec2(560.0f, 100.0f), .icon = icons::kLogout, .label = "Exit"})
         ->bind(menu, "OnBtnExitApp");
     canvas->getComponent<FocusScope>()->firstFocus = play;
+    ingame_handlerf* ads = buildAdHandler(w);
+    buildPromotionCarousel(w, canvas, Vec2(-300.0f, 220.0f), Vec2(1.0f, 0.0f));
+    buildCrossPromotionRow(w, canvas, ads, Vec2(0.0f, 70.0f), Vec2(0.5f, 0.0f));
+    ui::button(w, canvas, "Showcase",
+               {.pos = Vec2(200.0f, 230.0f),
+                .size = Vec2(330.0f, 100.0f),
+                .icon = icons::kOndemandVideo,
+                .label = "Our games",
+                .anchor = Vec2(0.0f, 0.0f)})
+        ->bind(ads, "ads2");
     menu->exitPanel = confirmPanel(w, canvas, "ExitPanel", "Leave the game?", menu, "OnBtnYes", "OnBtnNo");
 }
 

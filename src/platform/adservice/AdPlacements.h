@@ -62,4 +62,13 @@ public:
     void onEnable() override;
 };
 
+// Keeps an interstitial of `unit` loaded while enabled (and adverts are switched on), so the
+// screen's advert button finds one ready.
+class InterstitialPreload : public Behaviour {
+    TS_COMPONENT(InterstitialPreload)
+public:
+    std::string unit;
+    void onUpdate() override { AdService::instance().loadInterstitial(unit); }
+};
+
 }  // namespace ts

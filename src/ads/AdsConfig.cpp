@@ -2,10 +2,10 @@
 
 #include <toml++/toml.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/application/Application.h"
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -93,20 +93,18 @@ std::optional<AdsConfig> AdsConfig::parse(std::string_view text, std::string_vie
 }
 
 std::optional<AdsConfig> AdsConfig::loadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read (reinstall the game's data folder)";
+    std::string text, why;
+    if (!GameFiles::readFile(path, text, why)) {
+        if (error) *error = path + ": " + why + " (reinstall the game's data folder)";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    return parse(text, path, error);
 }
 
 const AdsConfig& AdsConfig::current() {
     if (!gCurrent) {
         std::string error;
-        gCurrent = loadFile(std::string(TS_DATA_DIR) + "/config/ads.toml", &error);
+        gCurrent = loadFile(GameFiles::dataPath("config/ads.toml"), &error);
         if (!gCurrent) {
             Log::error("adverts: " + error + "; house adverts open no pages");
             gCurrent = AdsConfig{};

@@ -9,6 +9,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/core/World.h"
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 
@@ -45,15 +46,13 @@ std::optional<bool> readSource(const std::vector<std::filesystem::path>& sources
     for (const auto& path : sources) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in && !in.eof()) {
-            Log::error("remote configuration: " + path.string() + " cannot be read; adverts stay as stored");
+        std::string text, why;
+        if (!GameFiles::readFile(path.string(), text, why)) {
+            Log::error("remote configuration: " + path.string() + ": " + why + "; adverts stay as stored");
             return std::nullopt;
         }
         try {
-            toml::table root = toml::parse(text.str(), path.string());
+            toml::table root = toml::parse(text, path.string());
             const toml::node* n = root.get(RemoteConfig::kShowAdsKey);
             if (!n || !n->is_boolean()) {
                 Log::error("remote configuration: " + path.string() +
@@ -84,14 +83,10 @@ std::vector<std::filesystem::path> RemoteConfig::defaultSources() {
     std::vector<std::filesystem::path> out;
     // Headless runs repeat exactly: no player's file takes part.
     if (!Application::isHeadless()) {
-        const char* xdg = std::getenv("XDG_CONFIG_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg == '/')
-            out.emplace_back(std::filesystem::path(xdg) / "tideshift" / "remote_config.toml");
-        else if (home && *home == '/')
-            out.emplace_back(std::filesystem::path(home) / ".config" / "tideshift" / "remote_config.toml");
+        const std::string mine = GameFiles::userDir(GameFiles::UserDir::Config);
+        if (!mine.empty()) out.emplace_back(std::filesystem::path(mine) / "remote_config.toml");
     }
-    out.emplace_back(std::filesystem::path(TS_DATA_DIR) / "config" / "remote_config.toml");
+    out.emplace_back(GameFiles::dataPath("config/remote_config.toml"));
     return out;
 }
 

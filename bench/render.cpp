@@ -6,6 +6,8 @@
 // Prints "name: value unit" lines and "render ratio: game / plain".
 //
 //   bench_render [--frames N] [--warmup N] [--screenshot FILE.png]   (defaults 300 and 600)
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -133,7 +135,15 @@ constexpr double kDt = 1.0 / 60.0;
 
 struct Spread {
     double mean = 0, p50 = 0, p95 = 0, p99 = 0;
+    double cpu = 0;  // processor time of the whole process (the rasteriser's threads too) per frame
 };
+
+// Processor time is steadier than wall time on a busy machine.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 Spread spreadOf(std::vector<double> ms) {
     Spread s;
@@ -186,8 +196,10 @@ Spread gameFrames(DevicePlatform& device, int warmup, const char* screenshot) {
         device.render(world);
         device.present();
     }
+    double cpu = 0.0;
     while (static_cast<int>(ms.size()) < gFrames) {
         if (pilot->finished()) start();
+        const double c0 = processCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         device.pumpEvents();
         world.runFrame(kDt);
@@ -195,6 +207,7 @@ Spread gameFrames(DevicePlatform& device, int warmup, const char* screenshot) {
         device.present();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu += processCpuMs() - c0;
     }
     world.runFrame(kDt);
     device.render(world);
@@ -202,7 +215,9 @@ Spread gameFrames(DevicePlatform& device, int warmup, const char* screenshot) {
     world.removeSystem(pilot.get());
     world.removeSystem(&ui);
     Log::setConsoleEnabled(true);
-    return spreadOf(ms);
+    Spread out = spreadOf(ms);
+    out.cpu = cpu / gFrames;
+    return out;
 }
 
 // ---------------------------------------------------------------- plain OpenGL
@@ -309,19 +324,23 @@ Spread plainFrames(DevicePlatform& device) {
     };
     for (int i = 0; i < 20; ++i) frame();
     std::vector<double> ms;
+    const double c0 = processCpuMs();
     for (int i = 0; i < gFrames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    const double cpu = (processCpuMs() - c0) / gFrames;
     gl::glBindVertexArray(0);
     gl::glDeleteBuffers(1, &vbo);
     gl::glDeleteVertexArrays(1, &vao);
     gl::glDeleteProgram(prog);
     gl::glDeleteShader(vs);
     gl::glDeleteShader(fs);
-    return spreadOf(ms);
+    Spread out = spreadOf(ms);
+    out.cpu = cpu;
+    return out;
 }
 
 }  // namespace
@@ -370,6 +389,9 @@ int main(int argc, char** argv) {
         "render game level10: %.3f ms/frame (p50 %.3f, p95 %.3f, p99 %.3f; %d meshes drawn, %d culled)\n",
         game.mean, game.p50, game.p95, game.p99, gameStats.meshesDrawn, gameStats.meshesCulled);
     std::printf("render plain 200 draws: %.3f ms/frame\n", plain.mean);
+    std::printf("render game cpu: %.3f ms/frame\n", game.cpu);
+    std::printf("render plain cpu: %.3f ms/frame\n", plain.cpu);
+    std::printf("render cpu ratio: %.2f\n", plain.cpu > 0.0 ? game.cpu / plain.cpu : 0.0);
     std::printf("render engine 200 meshes: %.3f ms/frame\n", full);
     std::printf("render clear only: %.3f ms/frame\n", clear);
     std::printf("render ratio: %.2f\n", plain.mean > 0.0 ? game.mean / plain.mean : 0.0);

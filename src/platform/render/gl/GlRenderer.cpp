@@ -216,14 +216,54 @@ GLuint link(GlslDialect dialect, const ShaderProgramSource& src) {
     return p;
 }
 
+// The next smaller mip level by a 2x2 box filter (an odd edge keeps its last texel). Done here
+// rather than by glGenerateMipmap, which a software rasteriser answers by compiling code at start.
+std::vector<unsigned char> halve(const unsigned char* src, int w, int h, int channels, int& nw, int& nh) {
+    nw = std::max(w / 2, 1);
+    nh = std::max(h / 2, 1);
+    std::vector<unsigned char> out(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) *
+                                   static_cast<std::size_t>(channels));
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < channels; ++c) {
+                auto at = [&](int xx, int yy) {
+                    return static_cast<int>(src[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(w) +
+                                                 static_cast<std::size_t>(xx)) *
+                                                    static_cast<std::size_t>(channels) +
+                                                static_cast<std::size_t>(c)]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) +
+                     static_cast<std::size_t>(x)) *
+                        static_cast<std::size_t>(channels) +
+                    static_cast<std::size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
 GLuint makeTexture(int w, int h, const unsigned char* data, bool singleChannel, bool repeat) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, singleChannel ? GL_R8 : GL_RGBA8, w, h, 0,
-                 singleChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, data);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint internal = singleChannel ? GL_R8 : GL_RGBA8;
+    const GLenum format = singleChannel ? GL_RED : GL_RGBA;
+    const int channels = singleChannel ? 1 : 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+    std::vector<unsigned char> level;
+    const unsigned char* src = data;
+    for (int mip = 1; w > 1 || h > 1; ++mip) {
+        int nw = 0, nh = 0;
+        level = halve(src, w, h, channels, nw, nh);
+        w = nw;
+        h = nh;
+        glTexImage2D(GL_TEXTURE_2D, mip, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        src = level.data();
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -420,16 +460,17 @@ void GlRenderer::render(World& world, int width, int height) {
     double time = world.realTime();
     if (cam) {
         float aspect = static_cast<float>(width) / static_cast<float>(height);
-        Mat4 viewProj = cam->projectionMatrix(aspect) * cam->drawnViewMatrix();
-        drawBackground(glm::inverse(viewProj), cam->transform().position(), cam->backgroundColor, time);
         drawMeshes(world, *cam, aspect, time);
     }
     drawUi(width, height);
     collectGarbage();
 }
 
+// Drawn after the opaque meshes at the far plane, so the depth test skips every pixel they cover.
 void GlRenderer::drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id);
@@ -439,6 +480,8 @@ void GlRenderer::drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4
                           sky_.at("uSurface"), sky_.at("uClear"), clearColor);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time) {
@@ -502,11 +545,31 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         glUniform3fv(mesh_.at("uDirDir"), dirs, &dirDir[0][0]);
         glUniform3fv(mesh_.at("uDirColor"), dirs, &dirColor[0][0]);
     }
-    glUniform1i(mesh_.at("uPointCount"), points);
-    if (points) {
-        glUniform3fv(mesh_.at("uPointPos"), points, &pointPos[0][0]);
-        glUniform4fv(mesh_.at("uPointColor"), points, &pointColor[0][0]);
-    }
+    // Each mesh gets only the point lights whose reach touches its bounds; most get none.
+    std::uint32_t uploadedLights = ~0u;
+    auto useLightsFor = [&](const Bounds& b) {
+        std::uint32_t mask = 0;
+        for (int i = 0; i < points; ++i) {
+            const Vec3 nearest = glm::clamp(pointPos[i], b.min, b.max);
+            const Vec3 d = nearest - pointPos[i];
+            if (glm::dot(d, d) < pointColor[i].w * pointColor[i].w) mask |= 1u << i;
+        }
+        if (mask == uploadedLights) return;
+        uploadedLights = mask;
+        Vec3 pos[kMaxPointLights];
+        Vec4 col[kMaxPointLights];
+        int n = 0;
+        for (int i = 0; i < points; ++i)
+            if (mask & (1u << i)) {
+                pos[n] = pointPos[i];
+                col[n++] = pointColor[i];
+            }
+        glUniform1i(mesh_.at("uPointCount"), n);
+        if (n) {
+            glUniform3fv(mesh_.at("uPointPos"), n, &pos[0][0]);
+            glUniform4fv(mesh_.at("uPointColor"), n, &col[0][0]);
+        }
+    };
     glUniform1i(mesh_.at("uMainTex"), 0);
     glUniform1i(mesh_.at("uNoiseTex"), 1);
     glUniform1i(mesh_.at("uCausticTex"), 2);
@@ -520,6 +583,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
 
     auto draw = [&](MeshRenderer* r) {
         GpuMesh* g = upload(r->mesh);
+        useLightsFor(r->worldBounds());
         const Material& m = r->material;
         Mat4 model = r->transform().localToWorldMatrix();
         setMat4(mesh_.at("uModel"), model);
@@ -551,9 +615,21 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         ++stats_.meshesDrawn;
     };
 
+    // Opaque nearest first, so the depth test turns away hidden pixels before they are shaded.
+    auto distanceTo = [&](MeshRenderer* r) { return glm::length(r->worldBounds().center() - camPos); };
+    std::vector<std::pair<float, MeshRenderer*>> byDistance;
+    byDistance.reserve(opaque.size());
+    for (MeshRenderer* r : opaque) byDistance.emplace_back(distanceTo(r), r);
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (MeshRenderer* r : opaque) draw(r);
+    for (auto& [d, r] : byDistance) draw(r);
+
+    drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);
+    glUseProgram(mesh_.id);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
 
     // Transparent last, farthest first, reading depth without writing it.
     std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {

@@ -62,10 +62,10 @@ void AnimSceneController::Starter() {
     lvlNo = Settings::getInt(kLevelNo, 0);
     if (!isValidLevel(lvlNo)) return;
     mission1 = missionTextFor(lvlNo);
-    StartMissionMessage(0.1f, mission1);
+    StartMissionMessage(0.1, mission1);
 }
 
-void AnimSceneController::StartMissionMessage(float showtime, const std::string& str) {
+void AnimSceneController::StartMissionMessage(double showtime, const std::string& str) {
     stopAllSequences();
     isMissionTyping = false;
     startSequence(Typing(showtime, str));
@@ -112,7 +112,7 @@ Sequence AnimSceneController::Fade() {
     if (GameObject* p = fadePanel.get()) p->setActive(false);
 }
 
-Sequence AnimSceneController::Typing(float t, std::string str) {
+Sequence AnimSceneController::Typing(double t, std::string str) {
     if (isMissionTyping) co_return;
     co_await waitSeconds(t);
     playOnce(gameObject().getComponent<AudioSource>(), clip);

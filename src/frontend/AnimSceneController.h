@@ -42,13 +42,13 @@ public:
     }
 
     void Starter();
-    void StartMissionMessage(float showtime, const std::string& str);
+    void StartMissionMessage(double showtime, const std::string& str);
     void missionOne(const std::string& st);
 
 private:
     Sequence Opening();
     Sequence Fade();
-    Sequence Typing(float t, std::string str);
+    Sequence Typing(double t, std::string str);
 };
 
 }  // namespace ts

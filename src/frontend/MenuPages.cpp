@@ -1,8 +1,9 @@
 #include "frontend/MenuPages.h"
 
+#include <toml++/toml.h>
+
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "platform/application/Application.h"
 #include "platform/log/Log.h"

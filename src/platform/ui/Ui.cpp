@@ -90,7 +90,9 @@ void Graphic::advanceFades(float gameDt, float realDt) {
 }
 
 void Graphic::onDisable() {
-    // A fade in progress stops where it is; the registry must not outlive the element.
+    // A fade in progress ends at its target: a button dimmed as its list is hidden is dim when the
+    // list comes back. The registry must not outlive the element either way.
+    if (fading_) fadeAlpha_ = fadeTo_;
     fading_ = false;
     fading().erase(this);
 }

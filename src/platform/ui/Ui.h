@@ -56,7 +56,8 @@ public:
     bool raycastTarget = true;
 
     // Fades the drawn opacity to `alpha` over `duration` seconds of game time (real time when
-    // ignoreTimeScale). The colour's own alpha is kept; the fade multiplies it.
+    // ignoreTimeScale). The colour's own alpha is kept; the fade multiplies it. Hiding the
+    // element ends the fade at its target.
     void crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     float fadeAlpha() const { return fadeAlpha_; }
     float drawnAlpha() const { return color.a * fadeAlpha_; }

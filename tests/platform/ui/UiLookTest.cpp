@@ -141,5 +141,19 @@ TEST(UiLookTest, TitleFaceDrawsFromItsOwnAtlas) {
     EXPECT_EQ(list.batches().back().vertices.size(), 9u * 6u);
 }
 
+TEST(UiLookTest, AFadeCutShortByHidingEndsAtItsTarget) {
+    test::UiScene scene;
+    GameObject* list = scene.element("List", Vec2(500), Vec2(400));
+    auto* card = scene.element("Card", Vec2(500), Vec2(200), list)->addComponent<Image>();
+    card->crossFadeAlpha(0.1f, 0.5f, false);
+    Graphic::advanceFades(0.1f, 0.1f);
+    list->setActive(false);
+    Graphic::advanceFades(1.0f, 1.0f);
+    list->setActive(true);
+    EXPECT_NEAR(card->fadeAlpha(), 0.1f, 1e-5f) << "dimmed when the list comes back";
+    Graphic::advanceFades(1.0f, 1.0f);
+    EXPECT_NEAR(card->fadeAlpha(), 0.1f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace ts

@@ -8,6 +8,8 @@
 #include "app/DeviceAppPlatform.h"
 #include "app/GameLoop.h"
 #include "app/HeadlessPlatform.h"
+#include "app/PlayChecks.h"
+#include "app/Players.h"
 #include "app/Scenario.h"
 #include "content/GamePlayScene.h"
 #include "content/Scenes.h"
@@ -29,6 +31,11 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.version) {
         out << "tideshift " << kVersion << "\n";
         return 0;
+    }
+
+    if (!o.record.empty() || !o.replay.empty()) {
+        err << "tideshift: recordings are not supported by this build\n";
+        return 2;
     }
 
     Log::setConsoleLevel(o.logInfo ? LogLevel::Info : LogLevel::Error);
@@ -54,7 +61,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     std::string start = !o.startScene.empty() ? o.startScene
                         : o.level             ? "Game_Play"
                                               : defaultStartScene(world);
-    if (o.autoplay) start = "Game_Play";
+    if (playsALevel(o)) start = "Game_Play";
     if (!world.hasScene(start)) {
         std::string names;
         for (const auto& n : world.sceneNames()) names += (names.empty() ? "" : ", ") + n;
@@ -106,9 +113,31 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
 
     if (o.level) Settings::setInt(kLevelNo, *o.level);
 
+    // Whoever plays, the play checks watch every frame and the autoplay's report says how it ended.
+    std::optional<PlayChecks> checks;
     std::optional<Autoplay> autoplay;
-    if (o.autoplay) {
+    std::optional<RandomPlayer> randomPlayer;
+    std::optional<ButtonPlayer> buttonPlayer;
+    if (playsALevel(o)) {
+        checks.emplace(*o.level);
+        checks->setIdlePlayer(o.idlePlayer);
+        if (!o.playChecks.empty()) checks->onlyChecks({o.playChecks.begin(), o.playChecks.end()});
+        world.addSystem(&*checks);
         autoplay.emplace(*o.level);
+        autoplay->setDriving(o.autoplay);
+        if (!o.playOn) autoplay->setChecks(&*checks);
+        if (o.playSeconds) autoplay->setSecondsLimit(*o.playSeconds);
+        if (o.idlePlayer) autoplay->setPlayerName("idle");
+        if (o.randomPlayer) {
+            autoplay->setPlayerName("random " + std::to_string(*o.randomPlayer));
+            randomPlayer.emplace(*o.randomPlayer, &*checks);
+            world.addSystem(&*randomPlayer);
+        }
+        if (o.buttonPlayer) {
+            autoplay->setPlayerName("buttons");
+            buttonPlayer.emplace(&*checks);
+            world.addSystem(&*buttonPlayer);
+        }
         // In the window the end-of-level panel stays up a moment before the run ends.
         if (!o.headless) autoplay->setLingerSeconds(3.0);
         world.addSystem(&*autoplay);
@@ -119,10 +148,24 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     // A level file that could not be read has already said why; the run did not play.
     if (!gamePlayBuildError().empty() && rc == 0) rc = 2;
     if (autoplay) {
-        world.removeSystem(&*autoplay);
+        for (FrameSystem* s :
+             std::initializer_list<FrameSystem*>{&*autoplay, randomPlayer ? &*randomPlayer : nullptr,
+                                                 buttonPlayer ? &*buttonPlayer : nullptr, &*checks})
+            if (s) world.removeSystem(s);
+        checks->finish(world);
         autoplay->stop("the run ended before the level did");
+        autoplay->setChecks(&*checks);
+        autoplay->endWithChecks();
         out << autoplay->report().line() << "\n";
-        if (rc == 0) rc = autoplay->exitCode();
+        for (const PlayCheckFault& f : checks->faults()) out << "  " << f.line() << "\n";
+        if (buttonPlayer && o.logInfo)
+            for (const std::string& t : buttonPlayer->tried()) out << "  tried " << t << "\n";
+        const bool won = autoplay->report().won();
+        const bool passed = !checks->failed() && (o.autoplay ? won : true);
+        if (o.randomPlayer && checks->failed())
+            out << "random player seed " << *o.randomPlayer << " failed; replay it with --random-player "
+                << *o.randomPlayer << " --level " << *o.level << "\n";
+        if (rc == 0) rc = passed ? 0 : 1;
     }
     Settings::close();
     return rc;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/PlayChecks.h"
 #include "content/EnemyTemplates.h"
 #include "enemies/EnemyRobotScript.h"
 #include "enemies/SimpleSharkEnemyScript.h"
@@ -85,7 +86,7 @@ std::string firstLine(const std::string& s) {
 }  // namespace
 
 std::string AutoplayReport::line() const {
-    std::string head = "autoplay level " + std::to_string(level) + ": ";
+    std::string head = player + " level " + std::to_string(level) + ": ";
     switch (outcome) {
         case AutoplayOutcome::Won:
             head += "won";
@@ -95,6 +96,9 @@ std::string AutoplayReport::line() const {
             break;
         case AutoplayOutcome::Crashed:
             head += "crashed";
+            break;
+        case AutoplayOutcome::CheckFailed:
+            head += "lost (" + reason + ")";
             break;
         case AutoplayOutcome::TimeOver:
             head += "time over";
@@ -236,6 +240,10 @@ void Autoplay::beforeUpdate(World& w) {
         return;
     }
     findScene(w);
+    if (!driving_) {
+        if (levelStartedAt_ < 0.0 && w.timeScale() > 0.0f && activeForm()) levelStartedAt_ = w.gameTime();
+        return;
+    }
     if (w.timeScale() <= 0.0f) {
         releaseControls();
         return;
@@ -468,6 +476,7 @@ void Autoplay::fire(World& w) {
 }
 
 void Autoplay::releaseControls() {
+    if (!driving_) return;
     for (const Ref<Joystick>& ref : sticks_)
         if (Joystick* s = ref.get()) s->setValue(Vec2(0.0f));
     if (TouchInput::getAxis(kTouchAxis) != 0.0f) TouchInput::setAxis(kTouchAxis, 0.0f);
@@ -498,6 +507,11 @@ void Autoplay::updateReport(World& w) {
         report_.seconds = w.gameTime() - levelStartedAt_;
     }
 
+    if (checks_ && checks_->failed()) {
+        finish(AutoplayOutcome::CheckFailed, checks_->faults().front().line());
+        return;
+    }
+
     GamePlayController* level = controller_.get();
     GameObject* panels = level ? level->allPanels.get() : nullptr;
     auto shown = [&](std::size_t i) {
@@ -523,6 +537,18 @@ void Autoplay::updateReport(World& w) {
         if (!level && w.frameCount() > 600)
             finish(AutoplayOutcome::Unfinished, "the scene has no level controller");
     }
+    if (!finished() && secondsLimit_ > 0.0 && levelStartedAt_ >= 0.0 &&
+        w.gameTime() - levelStartedAt_ >= secondsLimit_) {
+        stoppedAtLimit_ = true;
+        char why[64];
+        std::snprintf(why, sizeof why, "stopped at the run's limit of %.0f s", secondsLimit_);
+        finish(AutoplayOutcome::Unfinished, why);
+    }
+}
+
+void Autoplay::endWithChecks() {
+    if (checks_ && checks_->failed() && report_.outcome != AutoplayOutcome::CheckFailed)
+        finish(AutoplayOutcome::CheckFailed, checks_->faults().front().line());
 }
 
 void Autoplay::finish(AutoplayOutcome outcome, std::string reason) {

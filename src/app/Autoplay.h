@@ -17,16 +17,18 @@ class Button;
 class Image;
 class GamePlayController;
 class Joystick;
+class PlayChecks;
 class PlyerBulletController;
 class RobotTransformation;
 class TimeController;
 
-enum class AutoplayOutcome { Playing, Won, Failed, Crashed, TimeOver, Unfinished };
+enum class AutoplayOutcome { Playing, Won, Failed, Crashed, TimeOver, Unfinished, CheckFailed };
 
 struct AutoplayReport {
+    std::string player = "autoplay";  // who played: autoplay, idle, random, buttons, replay
     int level = 0;
     AutoplayOutcome outcome = AutoplayOutcome::Playing;
-    std::string reason;  // the fail panel's first line, or why the run stopped
+    std::string reason;  // the fail panel's first line, the failed play check, or why the run stopped
     int kills = 0;
     int quota = 0;
     double seconds = 0.0;  // game time the level ran
@@ -55,6 +57,13 @@ public:
     // Keep pressing fire whenever the button can be pressed, aligned or not (for load tests).
     void setFireAtWill(bool on) { fireAtWill_ = on; }
     void setFireInterval(double seconds) { fireInterval_ = seconds; }
+    // false: only watch and report how the level ends (another player, or a replay, plays).
+    void setDriving(bool on) { driving_ = on; }
+    void setPlayerName(std::string name) { report_.player = std::move(name); }
+    // A failed play check ends the run as lost.
+    void setChecks(const PlayChecks* checks) { checks_ = checks; }
+    // The run ends, unfinished, after this many game seconds of the level (0: no limit).
+    void setSecondsLimit(double s) { secondsLimit_ = s; }
 
     void beforeUpdate(World& w) override;
     void afterLateUpdate(World& w) override;
@@ -65,6 +74,10 @@ public:
     void stop(const std::string& why);
     const AutoplayReport& report() const { return report_; }
     int exitCode() const { return report_.won() ? 0 : 1; }
+    // After the checks over the whole run: a fault they found loses the run too.
+    void endWithChecks();
+    // Whether the run hit its seconds limit with the level still in play.
+    bool stoppedAtLimit() const { return stoppedAtLimit_; }
 
 private:
     struct Enemy {
@@ -100,6 +113,10 @@ private:
 
     int level_;
     AutoplayReport report_;
+    bool driving_ = true;
+    const PlayChecks* checks_ = nullptr;
+    double secondsLimit_ = 0.0;
+    bool stoppedAtLimit_ = false;
     double lingerSeconds_ = 0.0;
     double finishedAt_ = -1.0;  // real time
     bool fireAtWill_ = false;

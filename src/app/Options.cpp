@@ -1,15 +1,19 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "app/PlayChecks.h"
 
 namespace ts {
 namespace {
 
 bool takesValue(const std::string& flag) {
-    static const char* const kValued[] = {"--scenario", "--seed",        "--dt",  "--data-dir",
-                                          "--platform", "--start-scene", "--log", "--screenshot",
-                                          "--frames",   "--level"};
+    static const char* const kValued[] = {
+        "--scenario",      "--seed",         "--dt",         "--data-dir", "--platform",
+        "--start-scene",   "--log",          "--screenshot", "--frames",   "--level",
+        "--random-player", "--play-seconds", "--record",     "--replay",   "--play-checks"};
     for (const char* f : kValued)
         if (flag == f) return true;
     return false;
@@ -109,6 +113,53 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (flag == "--gles") {
             o.gles = true;
+        } else if (flag == "--idle-player") {
+            o.idlePlayer = true;
+        } else if (flag == "--play-checks") {
+            o.playChecks.clear();
+            std::size_t from = 0;
+            while (from <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                const std::string name = value.substr(from, comma - from);
+                const auto& known = PlayChecks::checkNames();
+                if (name != "none" && std::find(known.begin(), known.end(), name) == known.end()) {
+                    std::string all;
+                    for (const auto& k : known) all += (all.empty() ? "" : ",") + k;
+                    return bad("--play-checks takes names from " + all + " separated by commas, got '" +
+                               name + "'");
+                }
+                o.playChecks.push_back(name);
+                from = comma + 1;
+            }
+        } else if (flag == "--play-on") {
+            o.playOn = true;
+        } else if (flag == "--button-player") {
+            o.buttonPlayer = true;
+        } else if (flag == "--random-player") {
+            std::uint64_t s = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size())
+                return bad(
+                    "--random-player needs the seed of the run, a whole number from 0 to "
+                    "18446744073709551615, got '" +
+                    value + "'");
+            o.randomPlayer = s;
+        } else if (flag == "--play-seconds") {
+            double v = 0.0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size() || !std::isfinite(v) ||
+                v <= 0.0 || v > 100000.0)
+                return bad(
+                    "--play-seconds needs the game seconds a played level may run, above 0, e.g. "
+                    "--play-seconds 60; got '" +
+                    value + "'");
+            o.playSeconds = v;
+        } else if (flag == "--record") {
+            if (value.empty()) return bad("--record needs a file name, e.g. --record game.tsrec");
+            o.record = value;
+        } else if (flag == "--replay") {
+            if (value.empty()) return bad("--replay needs a recording, e.g. --replay game.tsrec");
+            o.replay = value;
         } else if (flag.starts_with("-")) {
             return bad("unknown option '" + flag + "'; see tideshift --help for the options");
         } else {
@@ -116,14 +167,47 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.help || o.version) return r;
-    if (!o.scenario.empty() && !o.headless) return bad("--scenario runs without a window; add --headless");
-    if (o.autoplay && !o.level) return bad("--autoplay needs the level to play: add --level N (1 to 10)");
+    const int players =
+        (o.autoplay ? 1 : 0) + (o.idlePlayer ? 1 : 0) + (o.randomPlayer ? 1 : 0) + (o.buttonPlayer ? 1 : 0);
+    if (players > 1)
+        return bad(
+            "one player at a time: choose one of --autoplay, --idle-player, --random-player SEED and "
+            "--button-player");
+    if (playsALevel(o) && !o.level) {
+        const char* who = o.autoplay       ? "--autoplay"
+                          : o.idlePlayer   ? "--idle-player"
+                          : o.randomPlayer ? "--random-player"
+                                           : "--button-player";
+        return bad(std::string(who) + " needs the level to play: add --level N (1 to 10)");
+    }
     if (o.autoplay && !o.scenario.empty())
         return bad("--autoplay plays by itself; drop --scenario or --autoplay");
-    if (o.autoplay && !o.startScene.empty() && o.startScene != "Game_Play")
-        return bad("--autoplay plays the Game_Play scene; drop --start-scene");
-    if (o.headless && o.scenario.empty() && !o.frames && !o.autoplay)
-        return bad("--headless needs something to run: --autoplay, --scenario FILE or --frames N");
+    if (playsALevel(o) && !o.scenario.empty())
+        return bad("a player plays by itself; drop --scenario or the player");
+    if (playsALevel(o) && !o.startScene.empty() && o.startScene != "Game_Play")
+        return bad(o.autoplay ? "--autoplay plays the Game_Play scene; drop --start-scene"
+                              : "a player plays the Game_Play scene; drop --start-scene");
+    if ((o.playSeconds || o.playOn || !o.playChecks.empty()) && !playsALevel(o) && o.replay.empty())
+        return bad(
+            "--play-seconds, --play-on and --play-checks go with a played level: add --autoplay, "
+            "--idle-player, --random-player SEED or "
+            "--button-player");
+    if (!o.replay.empty()) {
+        if (playsALevel(o) || !o.scenario.empty())
+            return bad("--replay plays the recorded input; drop --scenario and the players");
+        if (o.level || !o.startScene.empty() || o.seed || o.android)
+            return bad(
+                "--replay takes the level, scene, seed and platform from the recording; drop --level, "
+                "--start-scene, --seed and --platform");
+        if (!o.record.empty())
+            return bad("--replay and --record cannot go together; record a game, then replay it");
+    }
+    if (!o.record.empty() && !o.scenario.empty())
+        return bad("--record records a game played by hand or by a player; drop --scenario");
+    if (o.headless && o.scenario.empty() && !o.frames && !playsALevel(o) && o.replay.empty())
+        return bad(
+            "--headless needs something to run: --autoplay, --scenario FILE or --frames N (or a player, or "
+            "--replay FILE)");
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs the window; drop --headless");
     if (o.headless && o.gles) return bad("--gles chooses how the window draws; drop --headless or --gles");
     if (!o.screenshot.empty() && !o.frames)
@@ -136,8 +220,9 @@ std::string helpText() {
 Tideshift, an underwater action game. Without options it opens the game window.
 
   --headless               run without window or sound, at a fixed frame time
-  --scenario FILE          with --headless: play the steps in FILE, check them, exit 0 (passed),
-                           1 (a check failed) or 2 (the scenario or the command line is wrong)
+  --scenario FILE          play the steps in FILE, check them, exit 0 (passed), 1 (a check
+                           failed) or 2 (the scenario or the command line is wrong); headless
+                           or in the window (where 'screenshot FILE.png' saves the frame)
   --frames N               stop after N frames
   --dt S                   frame time of a headless run in seconds (default 1/60)
   --seed N                 seed of the random source (headless default: a fixed seed;
@@ -154,6 +239,21 @@ Tideshift, an underwater action game. Without options it opens the game window.
                            --headless as fast as it goes, else in the window at real speed
   --gles                   draw with OpenGL ES 3.0 and GLSL ES shaders, as a phone does
                            (--platform android does this too)
+  --idle-player            with --level N: nobody plays; the play checks watch the level
+  --random-player SEED     with --level N: random but plausible input from SEED (a failing
+                           seed is printed; the same seed plays the same run)
+  --button-player          with --level N: presses each on-screen button and bound key in turn
+                           and checks that each changes something
+                           Every player runs the play checks on every frame (nothing under the
+                           seabed, no shove without input, attacks, animations, camera, shots);
+                           a failed check is printed with its frame and object and loses the run
+  --play-checks A,B,...    run only these play checks: seabed, shove, animation, camera, shot,
+                           flash, attack, button, key, or none (default: every one)
+  --play-on                a failed play check does not end the run, so every fault shows
+  --play-seconds S         a played level stops, unfinished, after S game seconds
+  --record FILE            write the game's input and frame times to FILE as it is played
+  --replay FILE            play a recording back exactly (headless or in the window), run the
+                           play checks and print how the level ended
   --log info|error         print every log line, or errors only (the default)
   --screenshot FILE.png    with --frames N: save the window's last frame
   --version                print the version
@@ -166,7 +266,7 @@ Scenario steps, one a line ('#' starts a comment):
   set KEY VALUE
   expect setting KEY VALUE | expect log "TEXT" | expect scene NAME
   expect active PATH yes|no | expect text PATH "TEXT" | expect timescale V
-  dump settings|objects|log
+  dump settings|objects|log | screenshot FILE.png (in the window only)
 Paths: Canvas/Panel/Button, Parent/#2 (child by index), tag:MainCamera, type:TimeController,
 and paths below those (tag:GameController/Panels/#1).
 )";

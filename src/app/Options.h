@@ -24,9 +24,22 @@ struct Options {
     std::optional<int> level;         // play this level (1..10): written to "LevelNo" before the start
     bool autoplay = false;            // the autopilot plays --level; exit 0 when it wins
     bool gles = false;                // OpenGL ES 3.0 in the window (also with --platform android)
+    bool idlePlayer = false;          // nobody plays --level; the play checks watch
+    std::optional<std::uint64_t> randomPlayer;  // random but plausible input from this seed
+    bool buttonPlayer = false;                  // every on-screen button and bound key tried in turn
+    std::vector<std::string> playChecks;        // only these play checks (empty: every one)
+    bool playOn = false;                        // a failed play check does not end the run
+    std::optional<double> playSeconds;          // a played run stops after this much of the level
+    std::string record;                         // inputs and frame times written here
+    std::string replay;                         // a recording played back
     bool help = false;
     bool version = false;
 };
+
+// Someone or something plays a level of "Game_Play" under the play checks.
+inline bool playsALevel(const Options& o) {
+    return o.autoplay || o.idlePlayer || o.randomPlayer.has_value() || o.buttonPlayer;
+}
 
 struct ParsedCommandLine {
     Options options;

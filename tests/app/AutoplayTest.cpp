@@ -50,8 +50,10 @@ TEST_P(AutoplayLevelTest, WinsWithinTheTimeLimitAndIsPaid) {
     Settings::close();
 
     std::ostringstream out, err;
-    const std::vector<std::string> args{"--headless", "--autoplay", "--level",    std::to_string(level),
-                                        "--seed",     "7",          "--data-dir", dir.string()};
+    // Winning and the pay alone: the play checks have their own runs of every level (PlayChecksTest).
+    const std::vector<std::string> args{"--headless",    "--autoplay", "--level",    std::to_string(level),
+                                        "--seed",        "7",          "--data-dir", dir.string(),
+                                        "--play-checks", "none"};
     const int rc = runApp(args, out, err);
     const std::string line = out.str();
     EXPECT_EQ(rc, 0) << line << err.str();
@@ -73,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayLevelTest, ::testing::Range(1, 11),
 TEST(AutoplayTest, ARunStoppedBeforeTheLevelEndsIsNotAWin) {
     resetSharedValuesForTests();
     std::ostringstream out, err;
-    const int rc = runApp(
-        std::vector<std::string>{"--headless", "--autoplay", "--level", "2", "--frames", "120"}, out, err);
+    const int rc = runApp(std::vector<std::string>{"--headless", "--autoplay", "--level", "2", "--frames",
+                                                   "120", "--play-checks", "none"},
+                          out, err);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(out.str().rfind("autoplay level 2: unfinished (", 0), 0u) << out.str();
     EXPECT_NE(out.str().find(" kills=0/3 "), std::string::npos) << out.str();

@@ -161,7 +161,7 @@ TEST_F(CommandLineTest, BadFlagsExitTwoWithOneMessageNamingTheFix) {
         {{"--headless", "--scenario", ok.string(), "--log", "loud"}, "--log takes info"},
         {{"--headless", "--scenario"}, "--scenario needs a value"},
         {{"--headless"}, "--scenario FILE or --frames N"},
-        {{"--scenario", ok.string()}, "add --headless"},
+        {{"--scenario", ok.string(), "--idle-player", "--level", "1"}, "drop --scenario"},
         {{"--headless", "--frames", "0"}, "--frames needs"},
         {{"--headless", "--frames", "2", "--screenshot", "a.png"}, "drop --headless"},
         {{"--headless", "--scenario", ok.string(), "--start-scene", "Nowhere"}, "Test_Scene"},

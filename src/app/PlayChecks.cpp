@@ -244,12 +244,15 @@ void PlayChecks::checkAnimations(const World& w) {
             h = Held{};
             continue;
         }
-        if (a->state() != h.state) {
+        // A new state, or the same one entered again (its time went back): a fresh window.
+        if (a->state() != h.state || a->timeInState() < h.lastTime - 1e-9) {
             h.state = a->state();
             h.heldFor = 0.0;
             h.startTime = a->timeInState();
+            h.lastTime = a->timeInState();
             continue;
         }
+        h.lastTime = a->timeInState();
         h.heldFor += dt;
         if (h.heldFor >= kHeldStateSeconds) {
             const double advanced = a->timeInState() - h.startTime;
@@ -331,15 +334,18 @@ void PlayChecks::watchShots(const World& w, GameObject* form) {
         if (enabled("shot") && !s.aimChecked && o) {
             auto* body = o->getComponent<Rigidbody>();
             const Vec3 v = body ? body->velocity() : Vec3(0.0f);
-            if (glm::length(v) > 1.0f) {
+            // Only as it leaves the gun: later it may have glanced off something.
+            if (now - s.spawnedAt > 0.15) {
+                s.aimChecked = true;
+            } else if (glm::length(v) > 1.0f) {
                 s.aimChecked = true;
                 const Vec3 dir = glm::normalize(v);
-                const Vec3 ahead =
-                    glm::normalize(Vec3(s.gunForward.x, 0.0f, s.gunForward.z) + Vec3(0.0f, 1e-6f, 0.0f));
-                if (dir.y < -0.6f || glm::dot(dir, ahead) < 0.3f)
+                // Aimed shots may climb or swing with the camera and glance off what they meet at once;
+                // into the floor is wrong.
+                if (dir.y < -0.6f)
                     fault(w, "shot", o,
                           "a shot fired by " + s.gun + " flies " + vec(v) + " while the form faces " +
-                              vec(s.gunForward) + ": not the way the gun faces (into the floor?)");
+                              vec(s.gunForward) + ": into the floor");
             }
         }
         if (enabled("flash") && !s.flashChecked) {

@@ -95,6 +95,7 @@ private:
         std::string state;
         double heldFor = 0.0;
         double startTime = 0.0;
+        double lastTime = 0.0;
         bool reported = false;
     };
     enum class Kind { Shark, Robot, Monster, Chaser };

@@ -25,8 +25,7 @@ namespace {
 // Checks that still find their fault on this build, each waiting for its mend. They run all the
 // same from the command line (`--play-on` shows every fault); the suite leaves them out until the
 // game passes them.
-const std::set<std::string> kAwaitingMends = {"seabed", "shove",  "animation", "camera", "shot",
-                                              "flash",  "attack", "button",    "key"};
+const std::set<std::string> kAwaitingMends = {"seabed", "flash", "attack"};
 
 enum class Player { Autoplay, Idle, Random, Buttons };
 

@@ -1,7 +1,7 @@
 #pragma once
-// Base of the game's scripts. A behaviour joins the per-frame, late and physics walks only if it
-// overrides that hook (the base hooks note that they are not overridden, and the world drops the
-// behaviour from that walk after their first call), and leaves them while disabled.
+// Base of the game's scripts. A behaviour joins the per-frame, late and physics walks only if its
+// type overrides that hook (decided when it is added, see frameHooksOf), and leaves them while
+// disabled. An override that calls the base hook stays in its walk.
 #include <functional>
 #include <string_view>
 
@@ -19,9 +19,9 @@ public:
     Behaviour(const Behaviour& other) : Component(other) {}
 
     virtual void onStart() {}
-    virtual void onUpdate() { unused_ |= kUpdateBit; }
-    virtual void onLateUpdate() { unused_ |= kLateBit; }
-    virtual void onPhysicsStep() { unused_ |= kPhysicsBit; }
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onPhysicsStep() {}
     virtual void onContactBegin(const Contact&) {}
     virtual void onTriggerEnter(const Collider&) {}
 
@@ -37,8 +37,6 @@ public:
 
 private:
     friend class World;
-    static constexpr unsigned kUpdateBit = 1, kLateBit = 2, kPhysicsBit = 4;
-    unsigned unused_ = 0;  // hooks found not overridden
     bool started_ = false;
     int listSlot_[3] = {-1, -1, -1};
     bool pendingStart_ = false;

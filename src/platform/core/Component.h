@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -11,14 +12,47 @@
 
 namespace ts {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
 
+// The per-frame hooks of a behaviour, as bits.
+enum FrameHook : unsigned { kUpdateHook = 1u, kLateUpdateHook = 2u, kPhysicsStepHook = 4u };
+
+// Which per-frame hooks the type T overrides, decided from the type alone: `&T::onUpdate` names
+// Behaviour's own hook unless T or a class between them declares one. A hook T hides from view
+// (declared private) counts as overridden. Engine components have none.
+template <class T, class Base = Behaviour>
+constexpr unsigned frameHooksOf() {
+    if constexpr (!std::is_base_of_v<Base, T>) {
+        return 0;
+    } else {
+        unsigned hooks = 0;
+        if constexpr (requires { &T::onUpdate; }) {
+            if (!std::is_same_v<decltype(&T::onUpdate), void (Base::*)()>) hooks |= kUpdateHook;
+        } else {
+            hooks |= kUpdateHook;
+        }
+        if constexpr (requires { &T::onLateUpdate; }) {
+            if (!std::is_same_v<decltype(&T::onLateUpdate), void (Base::*)()>) hooks |= kLateUpdateHook;
+        } else {
+            hooks |= kLateUpdateHook;
+        }
+        if constexpr (requires { &T::onPhysicsStep; }) {
+            if (!std::is_same_v<decltype(&T::onPhysicsStep), void (Base::*)()>) hooks |= kPhysicsStepHook;
+        } else {
+            hooks |= kPhysicsStepHook;
+        }
+        return hooks;
+    }
+}
+
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -51,8 +85,9 @@ private:
     friend class World;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;  // onCreate ran
-    bool live_ = false;     // onEnable ran without a matching onDisable
+    bool created_ = false;     // onCreate ran
+    bool live_ = false;        // onEnable ran without a matching onDisable
+    unsigned frameHooks_ = 0;  // FrameHook bits of the concrete type, set when it is added
 };
 
 // Gives a component class its type name and deep copy.

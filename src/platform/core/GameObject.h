@@ -56,6 +56,7 @@ public:
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->frameHooks_ = frameHooksOf<T>();
         attach(std::move(c));
         return raw;
     }

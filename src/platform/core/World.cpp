@@ -460,8 +460,8 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn, bool inclu
 // ---------------------------------------------------------------- walks
 
 void World::listAdd(Hook hook, Behaviour& b) {
-    static constexpr unsigned bits[3] = {Behaviour::kUpdateBit, Behaviour::kLateBit, Behaviour::kPhysicsBit};
-    if ((b.unused_ & bits[hook]) || b.listSlot_[hook] >= 0) return;
+    static constexpr unsigned bits[3] = {kUpdateHook, kLateUpdateHook, kPhysicsStepHook};
+    if (!(b.frameHooks_ & bits[hook]) || b.listSlot_[hook] >= 0) return;
     auto& list = lists_[hook];
     b.listSlot_[hook] = static_cast<int>(list.items.size());
     list.items.push_back(&b);
@@ -489,8 +489,16 @@ void World::compact(Hook hook) {
     list.dirty = false;
 }
 
+World::WalkSizes World::walkSizes() const {
+    auto live = [](const HookList& l) {
+        return static_cast<std::size_t>(
+            std::count_if(l.items.begin(), l.items.end(), [](Behaviour* b) { return b; }));
+    };
+    return {live(lists_[kUpdate]), live(lists_[kLate]), live(lists_[kPhysics])};
+}
+
 template <class Fn>
-void World::walk(Hook hook, unsigned bit, Fn&& call) {
+void World::walk(Hook hook, Fn&& call) {
     compact(hook);
     auto& list = lists_[hook];
     list.walking = true;
@@ -499,7 +507,6 @@ void World::walk(Hook hook, unsigned bit, Fn&& call) {
         Behaviour* b = list.items[i];
         if (!b || !b->started_) continue;
         call(*b);
-        if ((b->unused_ & bit) && list.items[i] == b) listRemove(hook, *b);
     }
     list.walking = false;
 }
@@ -529,7 +536,7 @@ void World::runPhysics() {
         physicsAccum_ -= kPhysicsStep;
         ++steps;
         inPhysics_ = true;
-        walk(kPhysics, Behaviour::kPhysicsBit, [](Behaviour& b) { b.onPhysicsStep(); });
+        walk(kPhysics, [](Behaviour& b) { b.onPhysicsStep(); });
         if (physics_) physics_->simulate(kPhysicsStep);
         inPhysics_ = false;
         if (physics_) physics_->dispatchContacts();
@@ -566,9 +573,9 @@ void World::runFrame(double realDt) {
     runStarts();
     runPhysics();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate(*this);
-    walk(kUpdate, Behaviour::kUpdateBit, [](Behaviour& b) { b.onUpdate(); });
+    walk(kUpdate, [](Behaviour& b) { b.onUpdate(); });
     resumeSequences();
-    walk(kLate, Behaviour::kLateBit, [](Behaviour& b) { b.onLateUpdate(); });
+    walk(kLate, [](Behaviour& b) { b.onLateUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate(*this);
     endOfFrame();
     freeGraveyard();

@@ -156,6 +156,12 @@ public:
     void suspendCurrent(Sequence::Handle h, const WaitSpec& wait);
     std::size_t sequenceCount() const;
 
+    // How many behaviours each per-frame walk holds now (idle ones are in none).
+    struct WalkSizes {
+        std::size_t update = 0, lateUpdate = 0, physicsStep = 0;
+    };
+    WalkSizes walkSizes() const;
+
     // ---- internals used by GameObject and Component
     void objectActivationChanged(GameObject& obj, bool wasActive);
     void componentAttached(Component& c);
@@ -180,7 +186,7 @@ private:
     void listRemove(Hook hook, Behaviour& b);
     void compact(Hook hook);
     template <class Fn>
-    void walk(Hook hook, unsigned bit, Fn&& call);
+    void walk(Hook hook, Fn&& call);
     void runStarts();
     void runPhysics();
     void resumeSequences();

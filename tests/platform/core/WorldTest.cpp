@@ -38,6 +38,38 @@ public:
     void onUpdate() override { ++updates; }
 };
 
+// Overrides onUpdate and, as many scripts do, calls the base hook too.
+class BaseCaller : public Counter {
+    TS_COMPONENT(BaseCaller)
+public:
+    void onUpdate() override {
+        Counter::onUpdate();
+        Behaviour::onUpdate();
+    }
+};
+
+// Overrides nothing per frame.
+class Idle : public Behaviour {
+    TS_COMPONENT(Idle)
+public:
+    void onStart() override {}
+};
+
+// Inherits Counter's onUpdate without declaring its own.
+class CounterHeir : public Counter {
+    TS_COMPONENT(CounterHeir)
+};
+
+// Keeps its late hook out of view.
+class HiddenLate : public Behaviour {
+    TS_COMPONENT(HiddenLate)
+public:
+    int lates = 0;
+
+private:
+    void onLateUpdate() override { ++lates; }
+};
+
 class StepCounter : public Behaviour {
     TS_COMPONENT(StepCounter)
 public:
@@ -152,6 +184,51 @@ TEST_F(WorldTest, DisabledBehaviourGetsNoFrameHooksAndIdleOnesLeaveTheWalk) {
     frames(1);
     EXPECT_EQ(c->updates, 3);
 }
+
+TEST_F(WorldTest, ABehaviourThatCallsTheBaseHookKeepsUpdating) {
+    auto* b = world.createObject("o")->addComponent<BaseCaller>();
+    frames(6);
+    EXPECT_EQ(b->updates, 6);
+    // Its copies too.
+    GameObject* original = world.createTemplate("t");
+    original->addComponent<BaseCaller>();
+    auto* copy = world.spawn(*original, Vec3(0.0f), Quat(1, 0, 0, 0))->getComponent<BaseCaller>();
+    frames(4);
+    EXPECT_EQ(copy->updates, 4);
+}
+
+struct WalkCase {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    World::WalkSizes expected;
+};
+
+class WalkMembership : public WorldTest, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(WalkMembership, JoinsExactlyTheWalksItsTypeOverrides) {
+    GetParam().add(*world.createObject("o"));
+    frames(3);  // a walk that dropped a member after calling it would show here
+    const World::WalkSizes got = world.walkSizes();
+    EXPECT_EQ(got.update, GetParam().expected.update);
+    EXPECT_EQ(got.lateUpdate, GetParam().expected.lateUpdate);
+    EXPECT_EQ(got.physicsStep, GetParam().expected.physicsStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, WalkMembership,
+    ::testing::Values(
+        WalkCase{"OverridesNone", [](GameObject& o) { o.addComponent<Idle>(); }, {0, 0, 0}},
+        WalkCase{"UpdateOnly", [](GameObject& o) { o.addComponent<Counter>(); }, {1, 0, 0}},
+        WalkCase{"CallsTheBaseHook", [](GameObject& o) { o.addComponent<BaseCaller>(); }, {1, 0, 0}},
+        WalkCase{
+            "InheritsItsParentsOverride", [](GameObject& o) { o.addComponent<CounterHeir>(); }, {1, 0, 0}},
+        WalkCase{"PrivateOverride", [](GameObject& o) { o.addComponent<HiddenLate>(); }, {0, 1, 0}},
+        WalkCase{"StepOnly", [](GameObject& o) { o.addComponent<StepCounter>(); }, {0, 0, 1}},
+        WalkCase{"EveryHook", [](GameObject& o) { o.addComponent<Probe>(); }, {1, 1, 1}},
+        WalkCase{"DisabledLeavesItsWalks",
+                 [](GameObject& o) { o.addComponent<Probe>()->setEnabled(false); },
+                 {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, TimeScaleZeroFreezesPhysicsAndWaitsButNotFrames) {
     GameObject* o = world.createObject("o");

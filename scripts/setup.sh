@@ -23,7 +23,7 @@ play_packages=(build-essential cmake ninja-build pkg-config libbullet-dev libsdl
                libtomlplusplus-dev libstb-dev libsqlite3-dev fonts-dejavu-core mesa-common-dev
                libgl-dev libgl1-mesa-dri libicu-dev libfluidsynth-dev fluid-soundfont-gm
                fonts-league-spartan fonts-material-design-icons-iconfont)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth glslang-tools
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth glslang-tools clang-format
                desktop-file-utils appstream man-db)
 packages=("${play_packages[@]}")
 if [ "$tests" = 1 ]; then packages+=("${test_packages[@]}"); fi

@@ -60,8 +60,7 @@ TEST_F(GamePlayControllerTest, TheWinTestNeedsAtLeastTheQuota) {
             SCOPED_TRACE("level " + std::to_string(lvl) + ", kills " + std::to_string(kills));
             resetAll();
             startLevel(lvl, lvl);
-            EXPECT_EQ(text("HUD/Status/RemainingEnemies"),
-                      "Remaining Enemies : 0/ " + std::to_string(quota));
+            EXPECT_EQ(text("HUD/Status/RemainingEnemies"), "Remaining Enemies : 0/ " + std::to_string(quota));
             killAndCheck(kills);
             const bool won = kills >= quota;
             EXPECT_EQ(active("HUD/Panels/WinPanel"), won);

@@ -36,6 +36,8 @@ const Vec4 kLockedColour{0.25f, 0.05f, 0.08f, 0.9f};
 void garageLook() {
     RenderSettings& r = RenderSettings::current();
     r = RenderSettings{};
+    r.specular = 0.18f;
+    r.rim = 0.4f;
     r.ambient = Vec3(0.35f, 0.42f, 0.48f);
     r.fogMode = FogMode::Exponential;
     r.fogColor = Vec3(0.04f, 0.2f, 0.3f);

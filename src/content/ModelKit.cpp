@@ -15,6 +15,11 @@ const MeshRef& cube() {
     return m;
 }
 
+const MeshRef& block() {
+    static const MeshRef m = share(Mesh::roundedBox(Vec3(1.0f), 0.2f));
+    return m;
+}
+
 const MeshRef& ball() {
     static const MeshRef m = share(Mesh::sphere(0.5f, 12, 8));
     return m;

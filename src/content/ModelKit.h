@@ -21,6 +21,7 @@ namespace kit {
 
 // Low-poly primitives, made once.
 const MeshRef& cube();
+const MeshRef& block();  // a unit cube with rounded edges: bodies and armour, never raw boxes
 const MeshRef& ball();   // radius 0.5
 const MeshRef& rod();    // cylinder, radius 0.5, height 1, along Y
 const MeshRef& spike();  // cone, radius 0.5, height 1, base at 0, tip up

@@ -16,6 +16,7 @@
 namespace ts {
 
 using kit::ball;
+using kit::block;
 using kit::cube;
 using kit::piece;
 using kit::rod;
@@ -49,17 +50,17 @@ GameObject* buildShark(World& w, GameObject* owner, const SharkLook& look) {
                             Vec3(r * 1.6f, r * 1.4f, L * 0.3f)),
                       piece(spike(), look.fin, Vec3(0.0f, r * 0.8f, 0.0f), Vec3(-28.0f, 0.0f, 0.0f),
                             Vec3(0.1f, L * 0.26f, L * 0.2f)),
-                      piece(cube(), look.fin, Vec3(r * 1.3f, -r * 0.5f, L * 0.1f), Vec3(12.0f, 25.0f, -28.0f),
-                            Vec3(L * 0.26f, 0.05f, L * 0.12f)),
-                      piece(cube(), look.fin, Vec3(-r * 1.3f, -r * 0.5f, L * 0.1f),
+                      piece(block(), look.fin, Vec3(r * 1.3f, -r * 0.5f, L * 0.1f),
+                            Vec3(12.0f, 25.0f, -28.0f), Vec3(L * 0.26f, 0.05f, L * 0.12f)),
+                      piece(block(), look.fin, Vec3(-r * 1.3f, -r * 0.5f, L * 0.1f),
                             Vec3(12.0f, -25.0f, 28.0f), Vec3(L * 0.26f, 0.05f, L * 0.12f)),
                       piece(ball(), kEye, Vec3(r * 0.75f, r * 0.3f, L * 0.33f), Vec3(0.0f), Vec3(r * 0.25f)),
                       piece(ball(), kEye, Vec3(-r * 0.75f, r * 0.3f, L * 0.33f), Vec3(0.0f), Vec3(r * 0.25f)),
-                      piece(cube(), look.fin, Vec3(r * 0.98f, 0.0f, L * 0.2f), Vec3(0.0f, 10.0f, 0.0f),
+                      piece(block(), look.fin, Vec3(r * 0.98f, 0.0f, L * 0.2f), Vec3(0.0f, 10.0f, 0.0f),
                             Vec3(0.03f, r * 0.8f, L * 0.02f)),
-                      piece(cube(), look.fin, Vec3(-r * 0.98f, 0.0f, L * 0.2f), Vec3(0.0f, -10.0f, 0.0f),
+                      piece(block(), look.fin, Vec3(-r * 0.98f, 0.0f, L * 0.2f), Vec3(0.0f, -10.0f, 0.0f),
                             Vec3(0.03f, r * 0.8f, L * 0.02f)),
-                      piece(cube(), kTeeth, Vec3(0.0f, -r * 0.4f, L * 0.4f), Vec3(0.0f),
+                      piece(block(), kTeeth, Vec3(0.0f, -r * 0.4f, L * 0.4f), Vec3(0.0f),
                             Vec3(r * 1.0f, 0.06f, L * 0.06f))});
     kit::part(w, "Tail", model, Vec3(0.0f, 0.0f, -L * 0.36f),
               {piece(ball(), look.back, Vec3(0.0f, 0.0f, -L * 0.08f), Vec3(0.0f),
@@ -68,11 +69,11 @@ GameObject* buildShark(World& w, GameObject* owner, const SharkLook& look) {
                      Vec3(0.08f, L * 0.3f, L * 0.12f)),
                piece(spike(), look.fin, Vec3(0.0f, 0.0f, -L * 0.2f), Vec3(-140.0f, 0.0f, 0.0f),
                      Vec3(0.08f, L * 0.18f, L * 0.1f))});
-    kit::part(
-        w, "Jaw", model, Vec3(0.0f, -r * 0.55f, L * 0.22f),
-        {piece(cube(), kMouth, Vec3(0.0f, 0.0f, L * 0.09f), Vec3(0.0f), Vec3(r * 1.2f, r * 0.25f, L * 0.18f)),
-         piece(cube(), kTeeth, Vec3(0.0f, r * 0.14f, L * 0.1f), Vec3(0.0f),
-               Vec3(r * 1.0f, 0.05f, L * 0.15f))});
+    kit::part(w, "Jaw", model, Vec3(0.0f, -r * 0.55f, L * 0.22f),
+              {piece(block(), kMouth, Vec3(0.0f, 0.0f, L * 0.09f), Vec3(0.0f),
+                     Vec3(r * 1.2f, r * 0.25f, L * 0.18f)),
+               piece(block(), kTeeth, Vec3(0.0f, r * 0.14f, L * 0.1f), Vec3(0.0f),
+                     Vec3(r * 1.0f, 0.05f, L * 0.15f))});
     return model;
 }
 
@@ -292,9 +293,9 @@ GameObject* buildChasingSharkModel(World& world, GameObject* owner) {
     GameObject* model = buildShark(world, owner, kGreatWhite);
     // Scars tell the hunter from the patrolling sharks at a distance.
     kit::part(world, "Scars", model, Vec3(0.0f),
-              {piece(cube(), Vec4(0.7f, 0.7f, 0.72f, 1.0f), Vec3(0.55f, 0.45f, 0.3f), Vec3(0.0f, 0.0f, 30.0f),
-                     Vec3(0.04f, 0.04f, 0.7f)),
-               piece(cube(), Vec4(0.7f, 0.7f, 0.72f, 1.0f), Vec3(-0.5f, 0.5f, -0.2f),
+              {piece(block(), Vec4(0.7f, 0.7f, 0.72f, 1.0f), Vec3(0.55f, 0.45f, 0.3f),
+                     Vec3(0.0f, 0.0f, 30.0f), Vec3(0.04f, 0.04f, 0.7f)),
+               piece(block(), Vec4(0.7f, 0.7f, 0.72f, 1.0f), Vec3(-0.5f, 0.5f, -0.2f),
                      Vec3(0.0f, 0.0f, -30.0f), Vec3(0.04f, 0.04f, 0.5f))});
     return model;
 }
@@ -305,26 +306,26 @@ std::shared_ptr<AnimatorController> makeChasingSharkAnimator() {
 
 GameObject* buildEnemyRobotModel(World& world, GameObject* owner) {
     GameObject* model = world.createObject("Model", owner);
-    kit::skin(model, {piece(cube(), kIron, Vec3(0.0f, 1.5f, 0.0f), Vec3(0.0f), Vec3(1.2f, 0.45f, 0.8f)),
-                      piece(cube(), kHull, Vec3(0.0f, 2.35f, 0.0f), Vec3(0.0f), Vec3(1.9f, 1.3f, 1.2f)),
-                      piece(cube(), kHazard, Vec3(0.0f, 2.0f, 0.61f), Vec3(0.0f), Vec3(1.5f, 0.18f, 0.04f)),
-                      piece(cube(), kIron, Vec3(0.0f, 3.15f, 0.15f), Vec3(0.0f), Vec3(0.7f, 0.45f, 0.65f)),
-                      piece(cube(), kVisor, Vec3(0.0f, 3.18f, 0.48f), Vec3(0.0f), Vec3(0.55f, 0.12f, 0.04f)),
+    kit::skin(model, {piece(block(), kIron, Vec3(0.0f, 1.5f, 0.0f), Vec3(0.0f), Vec3(1.2f, 0.45f, 0.8f)),
+                      piece(block(), kHull, Vec3(0.0f, 2.35f, 0.0f), Vec3(0.0f), Vec3(1.9f, 1.3f, 1.2f)),
+                      piece(block(), kHazard, Vec3(0.0f, 2.0f, 0.61f), Vec3(0.0f), Vec3(1.5f, 0.18f, 0.04f)),
+                      piece(block(), kIron, Vec3(0.0f, 3.15f, 0.15f), Vec3(0.0f), Vec3(0.7f, 0.45f, 0.65f)),
+                      piece(block(), kVisor, Vec3(0.0f, 3.18f, 0.48f), Vec3(0.0f), Vec3(0.55f, 0.12f, 0.04f)),
                       piece(spike(), kIron, Vec3(0.6f, 3.0f, -0.3f), Vec3(0.0f), Vec3(0.1f, 0.7f, 0.1f))});
     for (float side : {-1.0f, 1.0f}) {
         kit::part(
             world, side < 0.0f ? "LeftArm" : "RightArm", model, Vec3(1.15f * side, 2.8f, 0.0f),
             {piece(ball(), kIron, Vec3(0.0f), Vec3(0.0f), Vec3(0.7f)),
-             piece(cube(), kHull, Vec3(0.1f * side, -0.6f, 0.0f), Vec3(0.0f), Vec3(0.45f, 0.9f, 0.5f)),
-             piece(cube(), kIron, Vec3(0.1f * side, -1.25f, 0.05f), Vec3(0.0f), Vec3(0.55f, 0.5f, 0.55f))});
+             piece(block(), kHull, Vec3(0.1f * side, -0.6f, 0.0f), Vec3(0.0f), Vec3(0.45f, 0.9f, 0.5f)),
+             piece(block(), kIron, Vec3(0.1f * side, -1.25f, 0.05f), Vec3(0.0f), Vec3(0.55f, 0.5f, 0.55f))});
         kit::part(world, side < 0.0f ? "LeftLeg" : "RightLeg", model, Vec3(0.42f * side, 1.4f, 0.0f),
-                  {piece(cube(), kHull, Vec3(0.0f, -0.4f, 0.0f), Vec3(0.0f), Vec3(0.5f, 0.8f, 0.55f)),
-                   piece(cube(), kIron, Vec3(0.0f, -1.0f, 0.0f), Vec3(0.0f), Vec3(0.45f, 0.6f, 0.5f)),
-                   piece(cube(), kIron, Vec3(0.0f, -1.33f, 0.15f), Vec3(0.0f), Vec3(0.6f, 0.15f, 0.9f))});
+                  {piece(block(), kHull, Vec3(0.0f, -0.4f, 0.0f), Vec3(0.0f), Vec3(0.5f, 0.8f, 0.55f)),
+                   piece(block(), kIron, Vec3(0.0f, -1.0f, 0.0f), Vec3(0.0f), Vec3(0.45f, 0.6f, 0.5f)),
+                   piece(block(), kIron, Vec3(0.0f, -1.33f, 0.15f), Vec3(0.0f), Vec3(0.6f, 0.15f, 0.9f))});
     }
     GameObject* cannon = kit::part(
         world, "Cannon", model, Vec3(-0.75f, 3.15f, 0.0f),
-        {piece(cube(), kIron, Vec3(0.0f), Vec3(0.0f), Vec3(0.5f, 0.45f, 0.6f)),
+        {piece(block(), kIron, Vec3(0.0f), Vec3(0.0f), Vec3(0.5f, 0.45f, 0.6f)),
          piece(rod(), kIron, Vec3(0.0f, 0.0f, 0.6f), Vec3(90.0f, 0.0f, 0.0f), Vec3(0.22f, 1.0f, 0.22f)),
          piece(rod(), kVisor, Vec3(0.0f, 0.0f, 1.1f), Vec3(90.0f, 0.0f, 0.0f), Vec3(0.26f, 0.08f, 0.26f))});
     kit::marker(world, "Muzzle", cannon, Vec3(0.0f, 0.0f, 1.25f));
@@ -351,7 +352,7 @@ GameObject* buildSeaMonsterModel(World& world, GameObject* owner) {
     }
     kit::skin(model, body);
     kit::part(world, "Jaw", model, Vec3(0.0f, -0.35f, 0.7f),
-              {piece(cube(), kMouth, Vec3(0.0f, -0.1f, 0.35f), Vec3(0.0f), Vec3(1.5f, 0.25f, 0.8f)),
+              {piece(block(), kMouth, Vec3(0.0f, -0.1f, 0.35f), Vec3(0.0f), Vec3(1.5f, 0.25f, 0.8f)),
                piece(spike(), kTeeth, Vec3(0.45f, 0.05f, 0.7f), Vec3(0.0f), Vec3(0.1f, 0.3f, 0.1f)),
                piece(spike(), kTeeth, Vec3(-0.45f, 0.05f, 0.7f), Vec3(0.0f), Vec3(0.1f, 0.3f, 0.1f)),
                piece(spike(), kTeeth, Vec3(0.15f, 0.05f, 0.75f), Vec3(0.0f), Vec3(0.08f, 0.22f, 0.08f)),
@@ -368,11 +369,11 @@ GameObject* buildSeaMonsterModel(World& world, GameObject* owner) {
     light->range = 9.0f;
     for (float side : {-1.0f, 1.0f})
         kit::part(world, side < 0.0f ? "LeftFin" : "RightFin", model, Vec3(1.1f * side, -0.2f, 0.0f),
-                  {piece(cube(), kMonsterSpot, Vec3(0.45f * side, 0.0f, 0.0f), Vec3(0.0f),
+                  {piece(block(), kMonsterSpot, Vec3(0.45f * side, 0.0f, 0.0f), Vec3(0.0f),
                          Vec3(0.9f, 0.06f, 0.6f))});
     kit::part(world, "Tail", model, Vec3(0.0f, 0.0f, -1.2f),
               {piece(ball(), kMonsterSkin, Vec3(0.0f, 0.0f, -0.35f), Vec3(0.0f), Vec3(0.8f, 0.9f, 1.0f)),
-               piece(cube(), kMonsterSpot, Vec3(0.0f, 0.0f, -0.95f), Vec3(0.0f), Vec3(0.06f, 1.1f, 0.6f))});
+               piece(block(), kMonsterSpot, Vec3(0.0f, 0.0f, -0.95f), Vec3(0.0f), Vec3(0.06f, 1.1f, 0.6f))});
     return model;
 }
 
@@ -389,7 +390,7 @@ GameObject* buildScubaDiver(World& world, GameObject* parent) {
                       piece(rod(), kTank, Vec3(0.0f, 0.3f, -0.05f), Vec3(90.0f, 0.0f, 0.0f),
                             Vec3(0.28f, 0.75f, 0.28f)),
                       piece(ball(), kWetsuit, Vec3(0.0f, 0.05f, 0.8f), Vec3(0.0f), Vec3(0.36f)),
-                      piece(cube(), kMask, Vec3(0.0f, -0.08f, 0.92f), Vec3(0.0f), Vec3(0.28f, 0.14f, 0.1f)),
+                      piece(block(), kMask, Vec3(0.0f, -0.08f, 0.92f), Vec3(0.0f), Vec3(0.28f, 0.14f, 0.1f)),
                       piece(ball(), kSkin, Vec3(0.0f, -0.05f, 0.82f), Vec3(0.0f), Vec3(0.2f, 0.15f, 0.2f)),
                       piece(rod(), kWetsuit, Vec3(0.4f, -0.05f, 0.65f), Vec3(70.0f, 0.0f, -20.0f),
                             Vec3(0.14f, 0.7f, 0.14f)),
@@ -400,7 +401,7 @@ GameObject* buildScubaDiver(World& world, GameObject* parent) {
             world, side < 0.0f ? "LeftLeg" : "RightLeg", model, Vec3(0.15f * side, 0.0f, -0.55f),
             {piece(rod(), kWetsuit, Vec3(0.0f, 0.0f, -0.4f), Vec3(90.0f, 0.0f, 0.0f),
                    Vec3(0.17f, 0.8f, 0.17f)),
-             piece(cube(), kFlipper, Vec3(0.0f, -0.05f, -0.95f), Vec3(0.0f), Vec3(0.25f, 0.04f, 0.5f))});
+             piece(block(), kFlipper, Vec3(0.0f, -0.05f, -0.95f), Vec3(0.0f), Vec3(0.25f, 0.04f, 0.5f))});
     kit::add<CapsuleCollider>(diver, [](CapsuleCollider& c) {
         c.radius = 0.4f;
         c.height = 2.2f;

@@ -400,6 +400,8 @@ void applyUnderwaterLook(const LevelMood& mood, RenderSettings& settings) {
     settings.caustics = true;
     settings.causticsScale = 0.08f;
     settings.causticsStrength = std::clamp(0.15f + 0.2f * mood.lightIntensity, 0.1f, 0.45f);
+    settings.specular = 0.18f;
+    settings.rim = 0.4f;
 }
 
 GameObject* buildScenery(World& world, const SceneryItem& item, const Terrain& terrain, GameObject* parent) {

@@ -17,6 +17,7 @@
 namespace ts {
 
 using kit::ball;
+using kit::block;
 using kit::cube;
 using kit::disc;
 using kit::piece;
@@ -68,51 +69,54 @@ std::vector<MeshPart> carBody(int no, const CarSpec& s) {
     const float front = l * 0.5f;
     std::vector<MeshPart> p;
     auto lights = [&](float y, float z, float spread) {
-        p.push_back(piece(cube(), kLamp, Vec3(spread, y, z), Vec3(0.0f), Vec3(0.35f, 0.18f, 0.06f)));
-        p.push_back(piece(cube(), kLamp, Vec3(-spread, y, z), Vec3(0.0f), Vec3(0.35f, 0.18f, 0.06f)));
-        p.push_back(piece(cube(), kTailLamp, Vec3(spread, y, -z), Vec3(0.0f), Vec3(0.3f, 0.15f, 0.06f)));
-        p.push_back(piece(cube(), kTailLamp, Vec3(-spread, y, -z), Vec3(0.0f), Vec3(0.3f, 0.15f, 0.06f)));
+        p.push_back(piece(block(), kLamp, Vec3(spread, y, z), Vec3(0.0f), Vec3(0.35f, 0.18f, 0.06f)));
+        p.push_back(piece(block(), kLamp, Vec3(-spread, y, z), Vec3(0.0f), Vec3(0.35f, 0.18f, 0.06f)));
+        p.push_back(piece(block(), kTailLamp, Vec3(spread, y, -z), Vec3(0.0f), Vec3(0.3f, 0.15f, 0.06f)));
+        p.push_back(piece(block(), kTailLamp, Vec3(-spread, y, -z), Vec3(0.0f), Vec3(0.3f, 0.15f, 0.06f)));
     };
     switch (no) {
         case kVan:
-            p.push_back(piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.5f, -0.1f), Vec3(0.0f),
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.5f, -0.1f), Vec3(0.0f),
                               Vec3(w, h, l - 0.4f)));
-            p.push_back(piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.3f, front - 0.45f), Vec3(0.0f),
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.3f, front - 0.45f), Vec3(0.0f),
                               Vec3(w * 0.98f, h * 0.6f, 0.9f)));
-            p.push_back(piece(cube(), kGlass, Vec3(0.0f, floor + h * 0.78f, front - 0.62f),
+            p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 0.78f, front - 0.62f),
                               Vec3(-25.0f, 0.0f, 0.0f), Vec3(w * 0.9f, h * 0.45f, 0.08f)));
-            p.push_back(piece(cube(), s.trim, Vec3(0.0f, floor + h * 0.45f, -0.1f), Vec3(0.0f),
+            p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + h * 0.45f, -0.1f), Vec3(0.0f),
                               Vec3(w + 0.02f, 0.3f, l - 0.5f)));  // livery stripe
-            p.push_back(piece(cube(), s.trim, Vec3(0.45f, floor + h + 0.1f, 0.5f), Vec3(0.0f),
+            for (float x : {-1.0f, 1.0f})                         // side windows along the cab and the back
+                p.push_back(piece(block(), kGlass, Vec3(x * (w * 0.5f + 0.005f), floor + h * 0.78f, 0.4f),
+                                  Vec3(0.0f), Vec3(0.04f, h * 0.32f, l * 0.55f)));
+            p.push_back(piece(block(), s.trim, Vec3(0.45f, floor + h + 0.1f, 0.5f), Vec3(0.0f),
                               Vec3(0.7f, 0.2f, 0.35f)));
-            p.push_back(piece(cube(), kTailLamp, Vec3(-0.45f, floor + h + 0.1f, 0.5f), Vec3(0.0f),
+            p.push_back(piece(block(), kTailLamp, Vec3(-0.45f, floor + h + 0.1f, 0.5f), Vec3(0.0f),
                               Vec3(0.7f, 0.2f, 0.35f)));
-            p.push_back(piece(cube(), kDark, Vec3(0.0f, floor + 0.15f, front + 0.05f), Vec3(0.0f),
+            p.push_back(piece(block(), kDark, Vec3(0.0f, floor + 0.15f, front + 0.05f), Vec3(0.0f),
                               Vec3(w, 0.3f, 0.2f)));
             lights(floor + h * 0.35f, front + 0.02f, w * 0.33f);
             break;
         case kSports:
-            p.push_back(
-                piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.4f, 0.0f), Vec3(0.0f), Vec3(w, h * 0.8f, l)));
-            p.push_back(piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.55f, front - 0.7f),
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.4f, 0.0f), Vec3(0.0f),
+                              Vec3(w, h * 0.8f, l)));
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.55f, front - 0.7f),
                               Vec3(8.0f, 0.0f, 0.0f), Vec3(w * 0.95f, h * 0.5f, 1.4f)));  // nose wedge
-            p.push_back(piece(cube(), kGlass, Vec3(0.0f, floor + h * 1.0f, -0.3f), Vec3(0.0f),
+            p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 1.0f, -0.3f), Vec3(0.0f),
                               Vec3(w * 0.7f, h * 0.55f, 1.8f)));
-            p.push_back(piece(cube(), s.trim, Vec3(0.0f, floor + h * 1.15f, -front + 0.25f), Vec3(0.0f),
+            p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + h * 1.15f, -front + 0.25f), Vec3(0.0f),
                               Vec3(w * 1.02f, 0.08f, 0.45f)));  // spoiler
             for (float x : {-0.75f, 0.75f})
-                p.push_back(piece(cube(), s.trim, Vec3(x, floor + h * 0.9f, -front + 0.3f), Vec3(0.0f),
+                p.push_back(piece(block(), s.trim, Vec3(x, floor + h * 0.9f, -front + 0.3f), Vec3(0.0f),
                                   Vec3(0.08f, 0.35f, 0.2f)));
-            p.push_back(
-                piece(cube(), s.trim, Vec3(0.0f, floor + 0.1f, 0.0f), Vec3(0.0f), Vec3(w + 0.04f, 0.12f, l)));
+            p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + 0.1f, 0.0f), Vec3(0.0f),
+                              Vec3(w + 0.04f, 0.12f, l)));
             lights(floor + h * 0.45f, front + 0.01f, w * 0.36f);
             break;
         case kJeep:
-            p.push_back(piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.35f, 0.0f), Vec3(0.0f),
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.35f, 0.0f), Vec3(0.0f),
                               Vec3(w, h * 0.7f, l)));
-            p.push_back(piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.78f, front - 0.75f), Vec3(0.0f),
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.78f, front - 0.75f), Vec3(0.0f),
                               Vec3(w * 0.96f, h * 0.2f, 1.4f)));  // bonnet
-            p.push_back(piece(cube(), kGlass, Vec3(0.0f, floor + h * 1.15f, front - 1.5f),
+            p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 1.15f, front - 1.5f),
                               Vec3(-10.0f, 0.0f, 0.0f), Vec3(w * 0.9f, h * 0.55f, 0.06f)));
             for (float x : {-0.9f, 0.9f}) {  // roll bar
                 p.push_back(piece(rod(), s.trim, Vec3(x, floor + h * 1.15f, -0.7f), Vec3(0.0f),
@@ -122,25 +126,25 @@ std::vector<MeshPart> carBody(int no, const CarSpec& s) {
                               Vec3(0.1f, 1.9f, 0.1f)));
             p.push_back(piece(disc(), kTyre, Vec3(0.0f, floor + h * 0.6f, -front - 0.2f),
                               Vec3(0.0f, 90.0f, 0.0f), Vec3(0.35f, 0.95f, 0.95f)));  // spare wheel
-            p.push_back(piece(cube(), kDark, Vec3(0.0f, floor + 0.25f, front + 0.1f), Vec3(0.0f),
+            p.push_back(piece(block(), kDark, Vec3(0.0f, floor + 0.25f, front + 0.1f), Vec3(0.0f),
                               Vec3(w * 0.9f, 0.25f, 0.2f)));
             lights(floor + h * 0.6f, front + 0.01f, w * 0.32f);
             break;
         case kTruck:
-            p.push_back(piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.6f, front - 0.9f), Vec3(0.0f),
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.6f, front - 0.9f), Vec3(0.0f),
                               Vec3(w, h * 1.2f, 1.8f)));  // cab
-            p.push_back(piece(cube(), kGlass, Vec3(0.0f, floor + h * 0.9f, front - 0.02f), Vec3(0.0f),
+            p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 0.9f, front - 0.02f), Vec3(0.0f),
                               Vec3(w * 0.85f, h * 0.4f, 0.06f)));
-            p.push_back(piece(cube(), s.trim, Vec3(0.0f, floor + h * 0.3f, -0.9f), Vec3(0.0f),
+            p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + h * 0.3f, -0.9f), Vec3(0.0f),
                               Vec3(w * 1.02f, h * 0.15f, l - 2.0f)));  // bed floor
             for (float x : {-1.0f, 1.0f})
-                p.push_back(piece(cube(), s.paint, Vec3(x * (w * 0.5f - 0.05f), floor + h * 0.6f, -0.9f),
+                p.push_back(piece(block(), s.paint, Vec3(x * (w * 0.5f - 0.05f), floor + h * 0.6f, -0.9f),
                                   Vec3(0.0f), Vec3(0.1f, h * 0.5f, l - 2.0f)));
-            p.push_back(piece(cube(), s.paint, Vec3(0.0f, floor + h * 0.6f, -front + 0.05f), Vec3(0.0f),
+            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.6f, -front + 0.05f), Vec3(0.0f),
                               Vec3(w, h * 0.5f, 0.1f)));
             p.push_back(piece(rod(), kChrome, Vec3(w * 0.5f - 0.15f, floor + h * 1.5f, front - 1.75f),
                               Vec3(0.0f), Vec3(0.14f, 1.2f, 0.14f)));  // exhaust stack
-            p.push_back(piece(cube(), kChrome, Vec3(0.0f, floor + 0.2f, front + 0.05f), Vec3(0.0f),
+            p.push_back(piece(block(), kChrome, Vec3(0.0f, floor + 0.2f, front + 0.05f), Vec3(0.0f),
                               Vec3(w, 0.3f, 0.15f)));
             lights(floor + h * 0.35f, front + 0.01f, w * 0.35f);
             break;
@@ -150,12 +154,12 @@ std::vector<MeshPart> carBody(int no, const CarSpec& s) {
             p.push_back(piece(ball(), kGlass, Vec3(0.0f, floor + h * 0.85f, 0.2f), Vec3(0.0f),
                               Vec3(w * 0.6f, h * 0.6f, 2.0f)));
             for (float x : {-1.0f, 1.0f}) {
-                p.push_back(piece(cube(), s.trim, Vec3(x * w * 0.55f, floor + h * 0.35f, -0.8f),
+                p.push_back(piece(block(), s.trim, Vec3(x * w * 0.55f, floor + h * 0.35f, -0.8f),
                                   Vec3(0.0f, 0.0f, x * 20.0f), Vec3(0.5f, 0.08f, 1.8f)));  // side fins
             }
             p.push_back(piece(spike(), s.trim, Vec3(0.0f, floor + h * 0.8f, -front + 0.6f),
                               Vec3(-20.0f, 0.0f, 0.0f), Vec3(0.12f, 0.9f, 0.6f)));  // tail fin
-            p.push_back(piece(cube(), kLamp, Vec3(0.0f, floor + h * 0.45f, front - 0.05f), Vec3(0.0f),
+            p.push_back(piece(block(), kLamp, Vec3(0.0f, floor + h * 0.45f, front - 0.05f), Vec3(0.0f),
                               Vec3(w * 0.6f, 0.1f, 0.1f)));
             break;
         }
@@ -173,7 +177,7 @@ std::vector<MeshPart> wheelParts(int no, const CarSpec& s, float side) {
             piece(disc(), kHub, Vec3(side * s.wheelWidth * 0.1f, 0.0f, 0.0f), Vec3(0.0f),
                   Vec3(s.wheelWidth * 0.9f, d * 0.55f, d * 0.55f)),
             // A spoke shows the spin.
-            piece(cube(), kDark, Vec3(side * s.wheelWidth * 0.5f, 0.0f, 0.0f), Vec3(0.0f),
+            piece(block(), kDark, Vec3(side * s.wheelWidth * 0.5f, 0.0f, 0.0f), Vec3(0.0f),
                   Vec3(0.04f, d * 0.5f, 0.08f))};
 }
 
@@ -191,17 +195,17 @@ constexpr float kShoulderOffset = 1.05f;
 std::vector<MeshPart> robotArm(float side) {
     return {
         piece(ball(), kRobotAccent, Vec3(0.0f), Vec3(0.0f), Vec3(0.62f)),
-        piece(cube(), kRobotSteel, Vec3(side * 0.05f, -0.55f, 0.0f), Vec3(0.0f), Vec3(0.38f, 0.8f, 0.4f)),
-        piece(cube(), kRobotDark, Vec3(side * 0.05f, -1.1f, 0.05f), Vec3(0.0f), Vec3(0.42f, 0.55f, 0.46f)),
+        piece(block(), kRobotSteel, Vec3(side * 0.05f, -0.55f, 0.0f), Vec3(0.0f), Vec3(0.38f, 0.8f, 0.4f)),
+        piece(block(), kRobotDark, Vec3(side * 0.05f, -1.1f, 0.05f), Vec3(0.0f), Vec3(0.42f, 0.55f, 0.46f)),
         piece(rod(), kRobotDark, Vec3(side * 0.05f, -1.45f, 0.12f), Vec3(0.0f), Vec3(0.18f, 0.3f, 0.18f))};
 }
 
 std::vector<MeshPart> robotLeg() {
-    return {piece(cube(), kRobotDark, Vec3(0.0f, -0.1f, 0.0f), Vec3(0.0f), Vec3(0.42f, 0.3f, 0.42f)),
-            piece(cube(), kRobotSteel, Vec3(0.0f, -0.55f, 0.0f), Vec3(0.0f), Vec3(0.46f, 0.75f, 0.5f)),
-            piece(cube(), kRobotAccent, Vec3(0.0f, -0.85f, 0.2f), Vec3(0.0f), Vec3(0.4f, 0.25f, 0.14f)),
-            piece(cube(), kRobotSteel, Vec3(0.0f, -1.2f, 0.0f), Vec3(0.0f), Vec3(0.42f, 0.6f, 0.46f)),
-            piece(cube(), kRobotDark, Vec3(0.0f, -1.5f, 0.12f), Vec3(0.0f), Vec3(0.5f, 0.2f, 0.8f))};
+    return {piece(block(), kRobotDark, Vec3(0.0f, -0.1f, 0.0f), Vec3(0.0f), Vec3(0.42f, 0.3f, 0.42f)),
+            piece(block(), kRobotSteel, Vec3(0.0f, -0.55f, 0.0f), Vec3(0.0f), Vec3(0.46f, 0.75f, 0.5f)),
+            piece(block(), kRobotAccent, Vec3(0.0f, -0.85f, 0.2f), Vec3(0.0f), Vec3(0.4f, 0.25f, 0.14f)),
+            piece(block(), kRobotSteel, Vec3(0.0f, -1.2f, 0.0f), Vec3(0.0f), Vec3(0.42f, 0.6f, 0.46f)),
+            piece(block(), kRobotDark, Vec3(0.0f, -1.5f, 0.12f), Vec3(0.0f), Vec3(0.5f, 0.2f, 0.8f))};
 }
 
 void poseRobotLimbs(GameObject* root, float legSwing, float armSwing, float bob, float leftArmPitch) {
@@ -329,22 +333,22 @@ std::vector<MeshPart> transformationPart(const char* name, const CarSpec& s) {
     const std::string n = name;
     const float d = 0.9f;
     if (n == "Chassis")
-        return {piece(cube(), s.paint, Vec3(0.0f), Vec3(0.0f), Vec3(1.9f, 0.75f, 3.2f)),
-                piece(cube(), kGlass, Vec3(0.0f, 0.5f, 0.2f), Vec3(0.0f), Vec3(1.6f, 0.45f, 1.4f)),
-                piece(cube(), s.trim, Vec3(0.0f, -0.05f, 0.0f), Vec3(0.0f), Vec3(1.95f, 0.2f, 3.25f)),
-                piece(cube(), kLamp, Vec3(0.6f, 0.05f, 1.61f), Vec3(0.0f), Vec3(0.35f, 0.16f, 0.04f)),
-                piece(cube(), kLamp, Vec3(-0.6f, 0.05f, 1.61f), Vec3(0.0f), Vec3(0.35f, 0.16f, 0.04f)),
+        return {piece(block(), s.paint, Vec3(0.0f), Vec3(0.0f), Vec3(1.9f, 0.75f, 3.2f)),
+                piece(block(), kGlass, Vec3(0.0f, 0.5f, 0.2f), Vec3(0.0f), Vec3(1.6f, 0.45f, 1.4f)),
+                piece(block(), s.trim, Vec3(0.0f, -0.05f, 0.0f), Vec3(0.0f), Vec3(1.95f, 0.2f, 3.25f)),
+                piece(block(), kLamp, Vec3(0.6f, 0.05f, 1.61f), Vec3(0.0f), Vec3(0.35f, 0.16f, 0.04f)),
+                piece(block(), kLamp, Vec3(-0.6f, 0.05f, 1.61f), Vec3(0.0f), Vec3(0.35f, 0.16f, 0.04f)),
                 piece(ball(), kRobotEye, Vec3(0.0f, 0.15f, -0.45f), Vec3(0.0f), Vec3(0.5f, 0.5f, 0.2f))};
     if (n == "Head")
-        return {piece(cube(), kRobotSteel, Vec3(0.0f), Vec3(0.0f), Vec3(0.6f, 0.55f, 0.6f)),
-                piece(cube(), kRobotEye, Vec3(0.0f, 0.05f, 0.3f), Vec3(0.0f), Vec3(0.45f, 0.12f, 0.04f)),
+        return {piece(block(), kRobotSteel, Vec3(0.0f), Vec3(0.0f), Vec3(0.6f, 0.55f, 0.6f)),
+                piece(block(), kRobotEye, Vec3(0.0f, 0.05f, 0.3f), Vec3(0.0f), Vec3(0.45f, 0.12f, 0.04f)),
                 piece(spike(), s.paint, Vec3(0.0f, 0.25f, 0.0f), Vec3(0.0f), Vec3(0.12f, 0.35f, 0.4f))};
     if (n == "LeftArm" || n == "RightArm") return robotArm(n == "LeftArm" ? -1.0f : 1.0f);
     if (n == "LeftLeg" || n == "RightLeg") return robotLeg();
     if (n.rfind("Wheel", 0) == 0)
         return {piece(disc(), kTyre, Vec3(0.0f), Vec3(0.0f), Vec3(0.35f, d, d)),
                 piece(disc(), kHub, Vec3(0.0f), Vec3(0.0f), Vec3(0.4f, d * 0.55f, d * 0.55f))};
-    return {piece(cube(), s.paint, Vec3(0.0f), Vec3(0.0f), Vec3(1.6f, 0.35f, 0.9f)),
+    return {piece(block(), s.paint, Vec3(0.0f), Vec3(0.0f), Vec3(1.6f, 0.35f, 0.9f)),
             piece(rod(), kRobotDark, Vec3(0.5f, 0.0f, -0.2f), Vec3(0.0f), Vec3(0.25f, 0.6f, 0.25f)),
             piece(rod(), kRobotDark, Vec3(-0.5f, 0.0f, -0.2f), Vec3(0.0f), Vec3(0.25f, 0.6f, 0.25f))};
 }
@@ -401,14 +405,14 @@ GameObject* buildRobot(World& world, GameObject* parent) {
     kit::marker(world, "Muzzle", robot, Vec3(0.0f, 2.5f, 0.75f));
     kit::part(
         world, "Body", robot, Vec3(0.0f),
-        {piece(cube(), kRobotDark, Vec3(0.0f, kHipHeight, 0.0f), Vec3(0.0f), Vec3(1.1f, 0.45f, 0.6f)),
-         piece(cube(), kRobotSteel, Vec3(0.0f, 2.15f, 0.0f), Vec3(0.0f), Vec3(1.2f, 0.7f, 0.7f)),
-         piece(cube(), kRobotSteel, Vec3(0.0f, 2.75f, 0.0f), Vec3(0.0f), Vec3(1.7f, 0.7f, 0.9f)),
-         piece(cube(), kRobotAccent, Vec3(0.0f, 2.75f, 0.46f), Vec3(0.0f), Vec3(0.9f, 0.4f, 0.06f)),
+        {piece(block(), kRobotDark, Vec3(0.0f, kHipHeight, 0.0f), Vec3(0.0f), Vec3(1.1f, 0.45f, 0.6f)),
+         piece(block(), kRobotSteel, Vec3(0.0f, 2.15f, 0.0f), Vec3(0.0f), Vec3(1.2f, 0.7f, 0.7f)),
+         piece(block(), kRobotSteel, Vec3(0.0f, 2.75f, 0.0f), Vec3(0.0f), Vec3(1.7f, 0.7f, 0.9f)),
+         piece(block(), kRobotAccent, Vec3(0.0f, 2.75f, 0.46f), Vec3(0.0f), Vec3(0.9f, 0.4f, 0.06f)),
          piece(rod(), kRobotDark, Vec3(0.0f, 2.5f, 0.55f), Vec3(90.0f, 0.0f, 0.0f), Vec3(0.22f, 0.4f, 0.22f)),
-         piece(cube(), kRobotDark, Vec3(0.0f, 2.6f, -0.6f), Vec3(0.0f), Vec3(1.1f, 0.9f, 0.35f)),
-         piece(cube(), kRobotSteel, Vec3(0.0f, 3.45f, 0.0f), Vec3(0.0f), Vec3(0.55f, 0.5f, 0.55f)),
-         piece(cube(), kRobotEye, Vec3(0.0f, 3.5f, 0.28f), Vec3(0.0f), Vec3(0.42f, 0.1f, 0.04f)),
+         piece(block(), kRobotDark, Vec3(0.0f, 2.6f, -0.6f), Vec3(0.0f), Vec3(1.1f, 0.9f, 0.35f)),
+         piece(block(), kRobotSteel, Vec3(0.0f, 3.45f, 0.0f), Vec3(0.0f), Vec3(0.55f, 0.5f, 0.55f)),
+         piece(block(), kRobotEye, Vec3(0.0f, 3.5f, 0.28f), Vec3(0.0f), Vec3(0.42f, 0.1f, 0.04f)),
          piece(spike(), kRobotAccent, Vec3(0.0f, 3.7f, 0.0f), Vec3(0.0f), Vec3(0.1f, 0.3f, 0.35f))});
     GameObject* leftArm =
         kit::part(world, "LeftArm", robot, Vec3(-kShoulderOffset, kShoulderHeight, 0.0f), robotArm(-1.0f));

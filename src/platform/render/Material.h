@@ -24,6 +24,8 @@ struct Material {
     bool transparent = false;  // blended, drawn after the opaque pass
     bool unlit = false;        // ignores lights and fog shading of the surface (still fogged by distance)
     bool doubleSided = false;
+    float specular = 1.0f;  // times the scene's gloss
+    float rim = 1.0f;       // times the scene's edge light that lifts shapes out of the murk
     std::map<std::string, TextureSlot, std::less<>> textures;
 
     void setTexture(std::string_view slot, std::string texture) {

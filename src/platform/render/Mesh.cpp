@@ -128,6 +128,45 @@ Mesh Mesh::box(Vec3 size) {
     return m;
 }
 
+Mesh Mesh::roundedBox(Vec3 size, float radius) {
+    Mesh m;
+    m.name = "rounded_box";
+    Vec3 h = size * 0.5f;
+    float r = std::clamp(radius, 0.0f, 0.5f * std::min({size.x, size.y, size.z}));
+    // Each face a 3 x 3 grid whose outer rows are the bevel: every grid point is pushed onto the
+    // rounded surface around the inner box, its normal pointing away from that inner box.
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    Vec3 inner = glm::max(h - Vec3(r), Vec3(0.0f));
+    for (const Vec3& n : normals) {
+        Vec3 u = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        Vec3 v = glm::cross(n, u);
+        auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (int j = 0; j < 4; ++j) {
+            for (int i = 0; i < 4; ++i) {
+                auto along = [&](Vec3 axis, int k) {
+                    float extent = glm::dot(glm::abs(axis), h), in = glm::dot(glm::abs(axis), inner);
+                    float t = k == 0 ? -extent : k == 3 ? extent : (k == 1 ? -in : in);
+                    return axis * t;
+                };
+                Vec3 p = n * glm::dot(glm::abs(n), h) + along(u, i) + along(v, j);
+                Vec3 core = glm::clamp(p, -inner, inner);
+                Vec3 d = p - core;
+                Vec3 normal = glm::length(d) > 1e-6f ? glm::normalize(d) : n;
+                Vec3 pos = core + normal * r;
+                addVertex(m, pos, normal, Vec2(static_cast<float>(i) / 3.0f, static_cast<float>(j) / 3.0f));
+            }
+        }
+        for (std::uint32_t j = 0; j < 3; ++j)
+            for (std::uint32_t i = 0; i < 3; ++i) {
+                std::uint32_t a = base + j * 4 + i;
+                m.indices.insert(m.indices.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+            }
+    }
+    orient(m, 0);
+    m.recalculateBounds();
+    return m;
+}
+
 Mesh Mesh::sphere(float radius, int segments, int rings) {
     Mesh m;
     m.name = "sphere";

@@ -49,6 +49,8 @@ struct Mesh {
 
     // Procedural shapes, centred on the origin unless said otherwise.
     static Mesh box(Vec3 size = Vec3(1.0f));
+    // A box with its edges and corners rounded over `radius`, smoothly shaded.
+    static Mesh roundedBox(Vec3 size = Vec3(1.0f), float radius = 0.12f);
     static Mesh sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     static Mesh capsule(float radius = 0.5f, float height = 2.0f, int segments = 20,
                         int rings = 8);                                                 // along Y

@@ -21,6 +21,9 @@ struct RenderSettings {
     bool caustics = true;
     float causticsScale = 0.08f;  // caustic pattern repeats per world unit
     float causticsStrength = 0.25f;
+    // Gloss and an edge light of the water's colour on lit surfaces (times each material's own).
+    float specular = 0.0f;
+    float rim = 0.0f;
 
     static RenderSettings& current() {
         static RenderSettings s;

@@ -89,7 +89,10 @@ uniform vec3 uDirColor[4];
 uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec4 uPointColor[8];
+uniform vec4 uPointSpot[8];
 uniform vec3 uCamPos;
+uniform vec3 uSurface2;
+uniform vec2 uShine;
 uniform vec3 uFogParams;
 uniform int uCaustics;
 uniform sampler2D uCausticTex;
@@ -100,14 +103,25 @@ void main() {
     vec3 colour = albedo.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
+        vec3 v = normalize(uCamPos - vWorld);
         vec3 light = uAmbient;
+        vec3 shine = vec3(0.0);
         if (uLit != 0) {
-            for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
+            for (int i = 0; i < uDirCount; ++i) {
+                light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
+                shine += uDirColor[i] * pow(max(dot(n, normalize(v - uDirDir[i])), 0.0), 24.0);
+            }
             for (int i = 0; i < uPointCount; ++i) {
                 vec3 d = uPointPos[i] - vWorld;
                 float dist = length(d);
+                vec3 l = d / max(dist, 0.0001);
                 float fall = clamp(1.0 - dist / max(uPointColor[i].w, 0.001), 0.0, 1.0);
-                light += uPointColor[i].rgb * fall * fall * max(dot(n, d / max(dist, 0.0001)), 0.0);
+                // Spot lights: a soft-edged cone around their axis (w < -1 marks a point light).
+                if (uPointSpot[i].w > -1.0)
+                    fall *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.35), dot(-l, uPointSpot[i].xyz));
+                vec3 c = uPointColor[i].rgb * fall * fall;
+                light += c * max(dot(n, l), 0.0);
+                shine += c * pow(max(dot(n, normalize(v + l)), 0.0), 24.0);
             }
             if (uCaustics != 0) {
                 vec2 cuv = vWorld.xz * uCausticParams.x;
@@ -116,7 +130,9 @@ void main() {
                 light += vec3(c * uCausticParams.y * 2.0) * max(n.y, 0.0);
             }
         }
-        colour *= light;
+        // A little gloss, and a rim of the water's light so shapes stand out of the murk.
+        float rim = 1.0 - max(dot(n, v), 0.0);
+        colour = colour * light + shine * uShine.x + uSurface2 * (rim * rim * rim * uShine.y);
     }
     colour += uEmission;
     vec3 toFrag = vWorld - uCamPos;
@@ -517,11 +533,13 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     setBackgroundUniforms(mesh_.at("uGradient"), mesh_.at("uFogMode"), mesh_.at("uFogColor"),
                           mesh_.at("uDeep"), mesh_.at("uSurface"), mesh_.at("uClear"), cam.backgroundColor);
     glUniform1i(mesh_.at("uCaustics"), rs.caustics ? 1 : 0);
+    Vec3 rim = glm::mix(rs.fogColor, rs.surfaceColor, 0.6f);
+    glUniform3f(mesh_.at("uSurface2"), rim.r, rim.g, rim.b);
     glUniform3f(mesh_.at("uCausticParams"), rs.causticsScale, rs.causticsStrength,
                 static_cast<float>(std::fmod(time, 1000.0)));
 
     Vec3 dirDir[kMaxDirLights], dirColor[kMaxDirLights], pointPos[kMaxPointLights];
-    Vec4 pointColor[kMaxPointLights];
+    Vec4 pointColor[kMaxPointLights], pointSpot[kMaxPointLights];
     int dirs = 0, points = 0;
     // Nearest point lights first: the flash beside the camera matters more than a far lamp.
     std::stable_sort(lights.begin(), lights.end(), [&](Light* a, Light* b) {
@@ -537,6 +555,11 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         } else {
             if (points == kMaxPointLights) continue;
             pointPos[points] = l->transform().position();
+            pointSpot[points] =
+                l->type == LightType::Spot
+                    ? Vec4(l->transform().forward(),
+                           std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)))
+                    : Vec4(0.0f, 0.0f, 1.0f, -2.0f);
             pointColor[points++] = Vec4(col, l->range);
         }
     }
@@ -557,17 +580,19 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         if (mask == uploadedLights) return;
         uploadedLights = mask;
         Vec3 pos[kMaxPointLights];
-        Vec4 col[kMaxPointLights];
+        Vec4 col[kMaxPointLights], spot[kMaxPointLights];
         int n = 0;
         for (int i = 0; i < points; ++i)
             if (mask & (1u << i)) {
                 pos[n] = pointPos[i];
+                spot[n] = pointSpot[i];
                 col[n++] = pointColor[i];
             }
         glUniform1i(mesh_.at("uPointCount"), n);
         if (n) {
             glUniform3fv(mesh_.at("uPointPos"), n, &pos[0][0]);
             glUniform4fv(mesh_.at("uPointColor"), n, &col[0][0]);
+            glUniform4fv(mesh_.at("uPointSpot"), n, &spot[0][0]);
         }
     };
     glUniform1i(mesh_.at("uMainTex"), 0);
@@ -591,6 +616,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         glUniform4f(mesh_.at("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(mesh_.at("uEmission"), m.emission.r, m.emission.g, m.emission.b);
         glUniform1i(mesh_.at("uUnlit"), m.unlit ? 1 : 0);
+        glUniform2f(mesh_.at("uShine"), rs.specular * m.specular, rs.rim * m.rim);
         glUniform1i(mesh_.at("uLit"), r->castsLight ? 1 : 0);
         Vec2 ms = m.textureScale(Material::kMainTex), mo = m.textureOffset(Material::kMainTex);
         glUniform4f(mesh_.at("uMainST"), ms.x, ms.y, mo.x, mo.y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/log/Check.h"
 
 namespace ts {
 
@@ -60,6 +61,9 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     if (parent_) {
         auto& sib = parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == this; });
+        TS_CHECK(it != sib.end(),
+                 "object " + path() +
+                     " is missing from its parent's children; change parents only through setParent");
         self = std::move(*it);
         sib.erase(it);
     } else {

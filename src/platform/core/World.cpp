@@ -1,8 +1,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -32,7 +32,7 @@ World::~World() {
 }
 
 World& World::current() {
-    assert(current_ && "no World exists: create one before running scripts");
+    TS_CHECK_OR_ABORT(current_, "no World exists: create one before running scripts");
     return *current_;
 }
 World* World::currentOrNull() {

@@ -99,6 +99,25 @@ void Graphic::onDisable() {
 
 // ---------------------------------------------------------------- buttons
 
+bool Button::bind(Component* target, std::string operation, OpArg arg) {
+    const std::string button = owner() ? "button " + gameObject().path() : std::string("a button");
+    if (!target) {
+        Log::error(button + ": operation \"" + operation +
+                   "\" has no target; bind it to the behaviour that provides it");
+        return false;
+    }
+    const std::vector<std::string> names = target->operationNames();
+    if (std::find(names.begin(), names.end(), operation) == names.end()) {
+        std::string known;
+        for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+        Log::error(button + ": " + std::string(target->typeName()) + " has no operation \"" + operation +
+                   "\"; bind one of: " + (known.empty() ? "(it has none)" : known));
+        return false;
+    }
+    onClick.push_back({Ref<Component>(target), std::move(operation), std::move(arg)});
+    return true;
+}
+
 bool UiBinding::invoke() const {
     Component* c = target.get();
     if (!c) return false;

@@ -150,9 +150,9 @@ public:
     bool hovered = false;
     bool focused() const;  // holds the keyboard and controller focus
 
-    void bind(Component* target, std::string operation, OpArg arg = {}) {
-        onClick.push_back({Ref<Component>(target), std::move(operation), std::move(arg)});
-    }
+    // Adds a click binding. A target without that operation is refused at once with one message
+    // naming this button and the operation (false), rather than failing on every press.
+    bool bind(Component* target, std::string operation, OpArg arg = {});
     void onDisable() override { held_ = false; }
 
 private:

@@ -2,10 +2,63 @@
 
 #include <limits>
 
+#include "platform/log/Log.h"
 #include "platform/ui/UiFixture.h"
 
 namespace ts {
 namespace {
+
+// Offers one bindable operation.
+class Hittable : public Behaviour {
+    TS_COMPONENT(Hittable)
+public:
+    int hits = 0;
+    void Hit() { ++hits; }
+    void Resume() {}
+    void operations(Operations& ops) override {
+        TS_OP(ops, Hit);
+        TS_OP(ops, Resume);
+    }
+};
+
+TEST(UiElementsTest, BindingAnOperationIsCheckedWhenItIsBoundWithOneMessageNamingButtonAndName) {
+    const struct {
+        const char* operation;
+        bool withTarget;
+        bool bound;
+        const char* message;  // the one error line, when refused
+    } cases[] = {
+        {"Hit", true, true, ""},
+        {"hit", true, false,
+         "button Canvas/Start: Hittable has no operation \"hit\"; bind one of: Hit, Resume"},
+        {"Jump", true, false, "button Canvas/Start: Hittable has no operation \"Jump\""},
+        {"Hit", false, false, "button Canvas/Start: operation \"Hit\" has no target"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        test::UiScene scene;
+        auto* target = scene.world.createObject("Target")->addComponent<Hittable>();
+        Button* button = scene.button("Start", Vec2(500));
+        const std::uint64_t since = Log::lastSeq();
+        EXPECT_EQ(button->bind(c.withTarget ? target : nullptr, c.operation), c.bound);
+        std::vector<std::string> errors;
+        for (const LogLine& l : Log::history())
+            if (l.seq > since && l.level == LogLevel::Error) errors.push_back(l.text);
+        if (c.bound) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        }
+        const std::uint64_t beforeClicks = Log::lastSeq();
+        scene.world.runFrame(1.0 / 60.0);
+        EXPECT_TRUE(button->click());
+        EXPECT_TRUE(button->click());
+        EXPECT_EQ(target->hits, c.bound ? 2 : 0);
+        for (const LogLine& l : Log::history())  // a refused binding says nothing more when pressed
+            if (l.seq > beforeClicks) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    }
+}
 
 TEST(UiElementsTest, FillAmountIsClampedToZeroOne) {
     test::UiScene scene;

@@ -67,7 +67,7 @@ TEST_P(AutoplayLevelTest, WinsWithinTheTimeLimitAndIsPaid) {
     EXPECT_EQ(Settings::getInt(kLevelNo), level);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayLevelTest, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayLevelTest, ::testing::Range(1, kLevelCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

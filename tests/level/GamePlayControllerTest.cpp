@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "cameras/SmoothFollow.h"
 #include "level/GamePlayFixture.h"
 #include "vehicle/HurdleDetection.h"
@@ -54,8 +56,12 @@ TEST_F(GamePlayControllerTest, NextLevelFromTheHighestLevelWithoutAWinRaisesLeve
 }
 
 TEST_F(GamePlayControllerTest, TheWinTestNeedsAtLeastTheQuota) {
+    // The designed quotas, level 1 first: the count shown, the win and the level files all follow them.
+    const int designed[] = {2, 3, 3, 4, 4, 5, 5, 6, 6, 7};
+    ASSERT_EQ(std::size(designed), static_cast<std::size_t>(kLevelCount));
     for (int lvl = 1; lvl <= kLevelCount; ++lvl) {
-        const int quota = GamePlayController::quotaOf(lvl);
+        const int quota = designed[lvl - 1];
+        EXPECT_EQ(GamePlayController::quotaOf(lvl), quota) << "level " << lvl;
         for (int kills : {quota - 1, quota, quota + 2}) {
             SCOPED_TRACE("level " + std::to_string(lvl) + ", kills " + std::to_string(kills));
             resetAll();
@@ -69,9 +75,8 @@ TEST_F(GamePlayControllerTest, TheWinTestNeedsAtLeastTheQuota) {
             EXPECT_EQ(Settings::getInt(kTotalCash), won ? 200 : 0);
         }
     }
-    EXPECT_EQ(GamePlayController::quotaOf(4), 4);
-    EXPECT_EQ(GamePlayController::quotaOf(5), 4);
-    EXPECT_EQ(GamePlayController::quotaOf(10), 7);
+    EXPECT_EQ(GamePlayController::quotaOf(0), 0);
+    EXPECT_EQ(GamePlayController::quotaOf(kLevelCount + 1), 0);
 }
 
 TEST_F(GamePlayControllerTest, KillLineShowsKillsAgainstTheQuotaInTheSameFrame) {

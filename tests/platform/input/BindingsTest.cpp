@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/input/Bindings.h"
@@ -198,6 +199,22 @@ TEST_F(BindingsTest, FocusWalksTheButtonsInReadingOrderAndPressesOne) {
     EXPECT_EQ(bindings.focused()->gameObject().name(), "Level1");
 }
 
+// Keys the game's controls answer to as shipped; the built-in table must give them too.
+void expectShippedControls(const BindingTable& t) {
+    const struct {
+        const char* control;
+        Key key;
+    } shipped[] = {{"FireButton", Key::Space}, {"TransformButton", Key::T}, {"PauseButton", Key::P},
+                   {"RestartButton", Key::R},  {"NextLevelButton", Key::N}, {"MainMenuButton", Key::M}};
+    for (const auto& s : shipped) {
+        auto b = std::find_if(t.buttons.begin(), t.buttons.end(),
+                              [&](const ButtonBinding& x) { return x.control == s.control; });
+        ASSERT_NE(b, t.buttons.end()) << s.control;
+        EXPECT_NE(std::find(b->keys.begin(), b->keys.end(), s.key), b->keys.end()) << s.control;
+    }
+    EXPECT_FALSE(t.axes.empty());
+}
+
 TEST(BindingTableTest, ShippedFileMatchesTheBuiltInTable) {
     std::string error;
     std::ifstream in(std::string(TS_DATA_DIR) + "/config/bindings.toml");
@@ -213,6 +230,8 @@ TEST(BindingTableTest, ShippedFileMatchesTheBuiltInTable) {
         EXPECT_EQ(table->buttons[i].control, builtIn.buttons[i].control);
         EXPECT_EQ(table->buttons[i].keys, builtIn.buttons[i].keys);
     }
+    expectShippedControls(*table);
+    expectShippedControls(builtIn);
 }
 
 TEST(BindingTableTest, ABrokenTableNamesFileLineAndFix) {
@@ -248,8 +267,10 @@ TEST(BindingTableTest, LoadingABrokenFileFallsBackToTheBuiltInTable) {
     }
     BindingTable t = BindingTable::load(path);
     EXPECT_EQ(t.buttons.size(), BindingTable::defaults().buttons.size());
+    expectShippedControls(t);
     BindingTable missing = BindingTable::load(path + ".missing");
     EXPECT_EQ(missing.buttons.size(), BindingTable::defaults().buttons.size());
+    expectShippedControls(missing);
 }
 
 }  // namespace

@@ -123,7 +123,16 @@ TEST(Random, GlobalSourceFollowsItsSeed) {
     Random::setGlobalSeed(2024);
     Random expected(2024);
     EXPECT_EQ(draws(expected, 5), draws(Random::global(), 5));
-    EXPECT_EQ(&Random::global(), &Random::global());
+    // One stream for every caller: a draw through one call moves on what the next call sees.
+    Random::setGlobalSeed(2024);
+    Random::global().nextU32();
+    Random skipped(2024);
+    skipped.nextU32();
+    EXPECT_EQ(skipped.nextU32(), Random::global().nextU32());
+    // Seeding again starts the stream over rather than leaving it where it was.
+    Random::setGlobalSeed(2024);
+    Random fresh(2024);
+    EXPECT_EQ(draws(fresh, 3), draws(Random::global(), 3));
 }
 
 }  // namespace

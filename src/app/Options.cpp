@@ -232,7 +232,8 @@ Tideshift, an underwater action game. Without options it opens the game window.
                            the window uses $XDG_DATA_HOME/tideshift or ~/.local/share/tideshift
   --platform android|desktop
                            the platform the game believes it runs on (default desktop)
-  --start-scene NAME       the first scene (default Game_Play, else Test_Scene)
+  --start-scene NAME       the first scene (default Consent_Scene, where a player's run begins;
+                           Game_Play with --level)
   --level N                play level N (1 to 10): stored as the current level before the start
   --autoplay               with --level N: the autopilot plays the level through the on-screen
                            controls, prints how it ended and exits 0 (won) or 1 (lost); with

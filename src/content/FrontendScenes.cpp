@@ -202,7 +202,7 @@ Text* moneyBadge(World& w, GameObject* parent, const char* name, Vec2 pos) {
     img->raycastTarget = false;
     ui::addIcon(w, o, icons::kMonetizationOn, 60.0f, Vec2(-160.0f, 0.0f))->color = ui::kGold;
     Text* t =
-        ui::label(w, o, "Amount", "", Vec2(30.0f, 0.0f), Vec2(320.0f, 90.0f), 52.0f, TextAnchor::MiddleLeft);
+        ui::label(w, o, "Amount", "", Vec2(60.0f, 0.0f), Vec2(300.0f, 90.0f), 52.0f, TextAnchor::MiddleLeft);
     t->color = ui::kGold;
     return t;
 }
@@ -329,15 +329,19 @@ void buildMainMenu(World& w) {
                                .color = ui::kPrimaryColor,
                                .fontSize = 56.0f});
     play->bind(menu, "OnBtnPlay");
-    ui::button(
-        w, panel, "MoreApps",
-        {.pos = Vec2(-145.0f, -70.0f), .size = Vec2(270.0f, 110.0f), .icon = icons::kApps, .label = "More"})
+    ui::button(w, panel, "MoreApps",
+               {.pos = Vec2(-142.0f, -70.0f),
+                .size = Vec2(276.0f, 110.0f),
+                .icon = icons::kApps,
+                .label = "More",
+                .fontSize = 34.0f})
         ->bind(menu, "OnBtnMoreApps");
     ui::button(w, panel, "Feedback",
-               {.pos = Vec2(145.0f, -70.0f),
-                .size = Vec2(270.0f, 110.0f),
+               {.pos = Vec2(142.0f, -70.0f),
+                .size = Vec2(276.0f, 110.0f),
                 .icon = icons::kFeedback,
-                .label = "Feedback"})
+                .label = "Feedback",
+                .fontSize = 34.0f})
         ->bind(menu, "OnBtnFeedBack");
     ui::button(
         w, panel, "Exit",
@@ -370,7 +374,11 @@ void buildLevelSelection(World& w) {
     gameTitle(w, bg, "Choose a mission", Vec2(0.0f, -110.0f), 110.0f);
 
     // The mission list scrolls sideways under a finger or the mouse, and follows the focus.
-    GameObject* viewport = ui::rect(w, bg, "Missions", Vec2(0.0f, -20.0f), Vec2(1800.0f, 560.0f));
+    // As wide as the window less a margin: on narrow windows the cards scroll.
+    GameObject* viewport = ui::rect(w, bg, "Missions", Vec2(0.0f, -20.0f), Vec2(-120.0f, 560.0f));
+    auto* viewRect = viewport->getComponent<UiRect>();
+    viewRect->anchorMin = Vec2(0.0f, 0.5f);
+    viewRect->anchorMax = Vec2(1.0f, 0.5f);
     auto* drag = viewport->addComponent<Image>();
     drag->color = Vec4(0.0f);
     GameObject* content = ui::rect(w, viewport, "Content", Vec2(0.0f), Vec2(1800.0f, 560.0f));
@@ -379,7 +387,7 @@ void buildLevelSelection(World& w) {
     scroller->content = content->getComponent<UiRect>();
     sel->scroll = viewport;
 
-    const float cardW = 660.0f, gap = 50.0f;
+    const float cardW = 560.0f, gap = 40.0f;
     const int missions = static_cast<int>(std::size(kMissions));
     const float span = cardW * static_cast<float>(missions) + gap * static_cast<float>(missions - 1);
     scroller->contentWidth = span;
@@ -447,6 +455,7 @@ void buildLevelSelection(World& w) {
             ringImg->outlineWidth = 6.0f;
             ringImg->outlineColor = ui::kGold;
             ringImg->raycastTarget = false;
+            ringImg->setEnabled(false);  // a locked level shows no ring; the script lights open ones
             GameObject* number = &ui::label(w, o, "Number", std::to_string(n), Vec2(0.0f), Vec2(size), 96.0f,
                                             TextAnchor::MiddleCenter, FontFace::Title)
                                       ->gameObject();

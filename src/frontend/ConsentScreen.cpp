@@ -1,6 +1,7 @@
 #include "frontend/ConsentScreen.h"
 
 #include "ads/MediationSettings.h"
+#include "platform/adservice/AdService.h"
 #include "platform/core/World.h"
 #include "platform/settings/Settings.h"
 #include "progress/ProgressKeys.h"
@@ -13,6 +14,7 @@ void ConsentScreen::onStart() {
         return;
     }
     MediationSettings::userConsent = Settings::getInt(kUserConsent, 0) != 0;
+    AdService::instance().setUserConsent(MediationSettings::userConsent);
     answered_ = true;
     loadScene("Start_menu");
 }
@@ -31,6 +33,7 @@ void ConsentScreen::answer(bool agreed) {
     Settings::setInt(kTermsShown, 1);
     Settings::setInt(kUserConsent, agreed ? 1 : 0);
     MediationSettings::userConsent = agreed;
+    AdService::instance().setUserConsent(agreed);
     loadScene("Start_menu");
 }
 

@@ -2,10 +2,10 @@
 
 #include <toml++/toml.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/application/Application.h"
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -49,20 +49,18 @@ std::optional<MenuPages> MenuPages::parse(std::string_view text, std::string_vie
 }
 
 std::optional<MenuPages> MenuPages::loadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = path + ": cannot be read; restore it from the game's data folder";
+    std::string text, why;
+    if (!GameFiles::readFile(path, text, why)) {
+        if (error) *error = path + ": " + why + "; restore it from the game's data folder";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    return parse(text, path, error);
 }
 
 const MenuPages& MenuPages::current() {
     if (!loaded()) {
         std::string error;
-        loaded() = loadFile(std::string(TS_DATA_DIR) + "/config/pages.toml", &error);
+        loaded() = loadFile(GameFiles::dataPath("config/pages.toml"), &error);
         if (!loaded()) {
             MenuPages builtIn;
             Log::error(error + "; the menu opens the built-in pages " + builtIn.moreGames + ", " +

@@ -362,10 +362,11 @@ TEST(LevelSelectionTest, OpenRingsBlinkOnceASecondOffFirst) {
         return list[static_cast<std::size_t>(i)]->child(0)->getComponent<Image>()->enabled();
     };
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(ring(sel->levelBtn, i)) << i;
-    EXPECT_TRUE(ring(sel->levelBtn, 4)) << "a locked level's ring is not touched";
+    EXPECT_FALSE(ring(sel->levelBtn, 4)) << "a locked level shows no ring";
     for (int i = 0; i < sel->missionOpen; ++i) EXPECT_FALSE(ring(sel->missionBtnContent, i));
     m.seconds(0.55);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(ring(sel->levelBtn, i)) << i;
+    EXPECT_FALSE(ring(sel->levelBtn, 4)) << "and the blink never lights it";
     EXPECT_TRUE(ring(sel->missionBtnContent, 0));
     m.seconds(0.5);
     EXPECT_FALSE(ring(sel->levelBtn, 0)) << "the next blink";

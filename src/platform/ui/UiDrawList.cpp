@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/joystick/Joystick.h"
@@ -229,6 +230,13 @@ UiDrawList UiDrawList::build(const Font* font) {
 
 UiDrawList UiDrawList::build(const UiFonts& fonts) {
     UiDrawList list;
+    // Drawn last, over the button's own decorations and its neighbours.
+    struct Ring {
+        UiRectArea area;
+        float radius = 0.0f;
+        float alpha = 0.0f;
+    };
+    std::optional<Ring> focusRing;
     for (Component* c : UiSystem::drawOrder()) {
         GameObject& o = c->gameObject();
         auto* rect = o.getComponent<UiRect>();
@@ -247,9 +255,7 @@ UiDrawList UiDrawList::build(const UiFonts& fonts) {
                                      withAlpha(oc, oc.a * img->fadeAlpha()));
             }
             if (b && b->interactable && b->focused()) {
-                float out = kFocusRingGap + kFocusRingWidth;
-                list.addRoundedFrame(area.min - Vec2(out), area.max + Vec2(out), img->cornerRadius + out,
-                                     kFocusRingWidth, withAlpha(kFocusColor, img->fadeAlpha()));
+                focusRing = {area, img->cornerRadius, img->fadeAlpha()};
             } else if (b && b->interactable && b->hovered) {
                 list.addRoundedFrame(area.min, area.max, img->cornerRadius, kHoverOutlineWidth,
                                      Vec4(1.0f, 1.0f, 1.0f, 0.85f * img->fadeAlpha()));
@@ -284,6 +290,12 @@ UiDrawList UiDrawList::build(const UiFonts& fonts) {
             list.addRect(knob - Vec2(knobR), knob + Vec2(knobR), Vec2(0), Vec2(1), Vec4(1, 1, 1, 0.75f),
                          kCircleTexture);
         }
+    }
+    if (focusRing) {
+        float out = kFocusRingGap + kFocusRingWidth;
+        list.addRoundedFrame(focusRing->area.min - Vec2(out), focusRing->area.max + Vec2(out),
+                             focusRing->radius + out, kFocusRingWidth,
+                             withAlpha(kFocusColor, focusRing->alpha));
     }
     return list;
 }

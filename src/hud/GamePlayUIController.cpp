@@ -12,12 +12,6 @@
 
 namespace ts {
 
-namespace {
-
-constexpr int kPausePanel = 0;
-
-}  // namespace
-
 void GamePlayUIController::onCreate() {
     lvlNo = Settings::getInt(kLevelNo, 0);
     check = 1;
@@ -77,48 +71,23 @@ void GamePlayUIController::HideControls() {
 }
 
 void GamePlayUIController::OnButtonPause() {
-    click();
-    time::setTimeScale(0.0f);
-    isPaused = true;
-    isTime = false;
-    setChildActive(allPanels, kPausePanel, true);
-    HideControls();
+    HudPanelSteps::pause(*this);
 }
 
 void GamePlayUIController::OnButtonResumeLevel() {
-    click();
-    time::setTimeScale(1.0f);
-    isPaused = false;
-    isTime = true;
-    setChildActive(allPanels, kPausePanel, false);
-    ShowControls();
+    HudPanelSteps::resume(*this);
 }
 
 void GamePlayUIController::OnButtonRestartLevel() {
-    // The briefing scene sets the time scale back to 1.
-    loadScene("Objective_Scene");
-    AllStaticZero();
-    click();
+    HudPanelSteps::restart(*this);
 }
 
 void GamePlayUIController::OnButtonNextLevel() {
-    if (lvlNo == kLevelCount) {
-        time::setTimeScale(1.0f);
-        loadScene("Level_Selection");
-        return;
-    }
-    storeNextLevel(lvlNo, unLockedLvl);
-    click();
-    setAllChildrenActive(allPanels, false);
-    time::setTimeScale(1.0f);
-    AllStaticZero();
-    loadScene("Objective_Scene");
+    HudPanelSteps::next(*this);
 }
 
 void GamePlayUIController::OnButtonMainMenu() {
-    click();
-    time::setTimeScale(1.0f);
-    loadScene("Start_menu");
+    HudPanelSteps::leaveFor(*this, "Start_menu");
 }
 
 void GamePlayUIController::OnBtnLightPress() {

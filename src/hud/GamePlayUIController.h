@@ -98,6 +98,7 @@ public:
     Sequence ShowControl2();
 
 private:
+    friend struct HudPanelSteps;
     void click();
     void startShowControl() { startSequence(ShowControl()); }
     void startShowControl2() { startSequence(ShowControl2()); }

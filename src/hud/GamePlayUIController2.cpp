@@ -16,8 +16,6 @@ namespace ts {
 
 namespace {
 
-constexpr int kPausePanel = 0;
-
 GameObject* entry(const std::vector<Ref<GameObject>>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return list[static_cast<std::size_t>(index)].get();
@@ -117,48 +115,23 @@ void GamePlayUIController2::HideControls() {
 }
 
 void GamePlayUIController2::OnButtonPause() {
-    click();
-    time::setTimeScale(0.0f);
-    isPaused = true;
-    isTime = false;
-    setChildActive(allPanels, kPausePanel, true);
-    HideControls();
+    HudPanelSteps::pause(*this);
 }
 
 void GamePlayUIController2::OnButtonResumeLevel() {
-    click();
-    time::setTimeScale(1.0f);
-    isPaused = false;
-    isTime = true;
-    setChildActive(allPanels, kPausePanel, false);
-    ShowControls();
+    HudPanelSteps::resume(*this);
 }
 
 void GamePlayUIController2::OnButtonRestartLevel() {
-    // The briefing scene sets the time scale back to 1.
-    loadScene("Objective_Scene");
-    AllStaticZero();
-    click();
+    HudPanelSteps::restart(*this);
 }
 
 void GamePlayUIController2::OnButtonNextLevel() {
-    if (lvlNo == kLevelCount) {
-        time::setTimeScale(1.0f);
-        loadScene("Level_Selection");
-        return;
-    }
-    storeNextLevel(lvlNo, unLockedLvl);
-    click();
-    setAllChildrenActive(allPanels, false);
-    time::setTimeScale(1.0f);
-    AllStaticZero();
-    loadScene("Objective_Scene");
+    HudPanelSteps::next(*this);
 }
 
 void GamePlayUIController2::OnButtonMainMenu() {
-    click();
-    time::setTimeScale(1.0f);
-    loadScene("Main_Menu");
+    HudPanelSteps::leaveFor(*this, "Main_Menu");
 }
 
 void GamePlayUIController2::OnBtnLightPress() {

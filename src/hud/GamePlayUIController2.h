@@ -105,6 +105,7 @@ public:
     Sequence ShowControl();
 
 private:
+    friend struct HudPanelSteps;
     void click();
     void setCarSoundEnabled(bool on);
     void startShowControl() { startSequence(ShowControl()); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/EnemyDeath.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyShot.h"
 #include "level/GamePlayController.h"
@@ -71,21 +72,15 @@ void EnemyRobotScript::aimAt(const Ref<GameObject>& form) {
 
 void EnemyRobotScript::die() {
     isDead = true;
-    if (hm) hm->stop();
     if (anim) anim->play("death");
-    if (GameObject* effect = gameObject().child(0)) effect->setActive(true);
     speed = 0.0f;
-    if (mp) mp->markerActive = false;
-    ++enemyDead;
-    if (gameObject().compareTag("RoboticEnemyShark")) addToSetting(kRoboticEnemyShark, 1);
+    countEnemyDeath(gameObject(), hm, mp, "RoboticEnemyShark", kRoboticEnemyShark);
     startSequence(DeathWait());
 }
 
 Sequence EnemyRobotScript::DeathWait() {
     co_await waitSeconds(kDeathDelay);
-    if (GameObject* controller = gpc.get())
-        if (auto* level = controller->getComponent<GamePlayController>()) level->CheckWin();
-    gameObject().setActive(false);
+    endEnemyDeath(gameObject(), gpc);
 }
 
 }  // namespace ts

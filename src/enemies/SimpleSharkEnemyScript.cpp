@@ -1,5 +1,6 @@
 #include "enemies/SimpleSharkEnemyScript.h"
 
+#include "enemies/EnemyDeath.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyRobotScript.h"
 #include "frontend/VehicleSelection.h"
@@ -101,20 +102,14 @@ void SimpleSharkEnemyScript::retreatStep() {
 
 void SimpleSharkEnemyScript::die() {
     isDead = true;
-    if (hm) hm->stop();
     if (anim) anim->play("death");
-    if (GameObject* effect = gameObject().child(0)) effect->setActive(true);
-    if (mp) mp->markerActive = false;
-    ++EnemyRobotScript::enemyDead;
-    if (gameObject().compareTag("sharkenemy")) addToSetting(kSharkEnemy, 1);
+    countEnemyDeath(gameObject(), hm, mp, "sharkenemy", kSharkEnemy);
     startSequence(DeathWait());
 }
 
 Sequence SimpleSharkEnemyScript::DeathWait() {
     co_await waitSeconds(kDeathDelay);
-    if (GameObject* controller = gpc.get())
-        if (auto* level = controller->getComponent<GamePlayController>()) level->CheckWin();
-    gameObject().setActive(false);
+    endEnemyDeath(gameObject(), gpc);
 }
 
 Sequence SimpleSharkEnemyScript::BiteTimer() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/EnemyDeath.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyRobotScript.h"
 #include "enemies/EnemyShot.h"
@@ -72,21 +73,15 @@ void enemymonster::aimAt(const Ref<GameObject>& point) {
 
 void enemymonster::die() {
     isDead = true;
-    if (hm) hm->stop();
     if (anim) anim->setBool("death", true);
-    if (GameObject* effect = gameObject().child(0)) effect->setActive(true);
     speed = 0.0f;
-    if (mp) mp->markerActive = false;
-    ++EnemyRobotScript::enemyDead;
-    if (gameObject().compareTag("SimpleEnemyShark")) addToSetting(kSimpleEnemyShark, 1);
+    countEnemyDeath(gameObject(), hm, mp, "SimpleEnemyShark", kSimpleEnemyShark);
     startSequence(DeathWait());
 }
 
 Sequence enemymonster::DeathWait() {
     co_await waitSeconds(kDeathDelay);
-    if (GameObject* controller = gpc.get())
-        if (auto* level = controller->getComponent<GamePlayController>()) level->CheckWin();
-    gameObject().setActive(false);
+    endEnemyDeath(gameObject(), gpc);
 }
 
 }  // namespace ts

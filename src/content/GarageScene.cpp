@@ -5,7 +5,6 @@
 
 #include "ads/MediationSettings.h"
 #include "cameras/LevelOrbitCamera.h"
-#include "content/GamePlayHud.h"
 #include "content/ModelKit.h"
 #include "content/Models.h"
 #include "content/Vehicles.h"
@@ -13,6 +12,7 @@
 #include "platform/adservice/AdPlacements.h"
 #include "platform/adservice/AdService.h"
 #include "platform/core/World.h"
+#include "platform/input/ControlName.h"
 #include "platform/input/Input.h"
 #include "platform/maths/Maths.h"
 #include "platform/remoteconfig/RemoteConfig.h"
@@ -20,10 +20,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/NumberFormat.h"
+#include "platform/ui/Widgets.h"
 
 namespace ts {
-
-using namespace hudkit;
 
 namespace {
 
@@ -31,7 +30,7 @@ const Vec4 kStandColour{0.32f, 0.38f, 0.44f, 1.0f};
 const Vec4 kFloorColour{0.12f, 0.2f, 0.24f, 1.0f};
 const Vec4 kTrackColour{1.0f, 1.0f, 1.0f, 0.18f};
 const Vec4 kFillColour{0.35f, 0.85f, 1.0f, 1.0f};
-const Vec4 kLockedColour{0.25f, 0.05f, 0.08f, 0.9f};
+const Vec4 kLockedColour{0.28f, 0.06f, 0.1f, 0.85f};
 
 void garageLook() {
     RenderSettings& r = RenderSettings::current();
@@ -107,21 +106,14 @@ LevelOrbitCamera* buildOrbitRig(World& w) {
 }
 
 Image* bar(World& w, GameObject* parent, const std::string& name, float y) {
-    GameObject* row = element(w, name, parent, Vec2(0.0f, 1.0f), Vec2(20.0f, y), Vec2(420.0f, 60.0f));
-    row->getComponent<UiRect>()->pivot = Vec2(0.0f, 1.0f);
-    label(w, "Label", row, Vec2(0.0f, 1.0f), Vec2(0.0f, 0.0f), Vec2(170.0f, 40.0f), name, 30.0f,
-          TextAnchor::MiddleLeft)
-        ->gameObject()
-        .getComponent<UiRect>()
-        ->pivot = Vec2(0.0f, 1.0f);
-    GameObject* track = element(w, "Track", row, Vec2(0.0f, 1.0f), Vec2(175.0f, -10.0f), Vec2(220.0f, 20.0f));
-    track->getComponent<UiRect>()->pivot = Vec2(0.0f, 1.0f);
+    GameObject* row = ui::rect(w, parent, name, Vec2(0.0f, y), Vec2(420.0f, 50.0f), Vec2(0.5f, 1.0f));
+    ui::label(w, row, "Label", name, Vec2(-105.0f, 0.0f), Vec2(200.0f, 40.0f), 30.0f, TextAnchor::MiddleLeft);
+    GameObject* track = ui::rect(w, row, "Track", Vec2(100.0f, 0.0f), Vec2(210.0f, 20.0f));
     auto* back = track->addComponent<Image>();
     back->color = kTrackColour;
     back->cornerRadius = 10.0f;
     back->raycastTarget = false;
-    GameObject* fill = stretched(w, "Fill", track);
-    auto* f = fill->addComponent<Image>();
+    auto* f = ui::fill(w, track, "Fill")->addComponent<Image>();
     f->color = kFillColour;
     f->cornerRadius = 10.0f;
     f->fillMethod = FillMethod::Horizontal;
@@ -135,6 +127,19 @@ Image* panelOn(GameObject* o, Vec4 colour, float radius) {
     img->cornerRadius = radius;
     img->raycastTarget = false;
     return img;
+}
+
+// Places a label by another anchor of its parent than the centre.
+Text* anchored(Text* t, Vec2 anchor) {
+    auto* r = t->gameObject().getComponent<UiRect>();
+    r->anchorMin = r->anchorMax = anchor;
+    return t;
+}
+
+Button* bound(Button* b, Component* target, const char* operation, const char* control = nullptr) {
+    b->bind(target, operation);
+    if (control) b->gameObject().addComponent<ControlName>(control);
+    return b;
 }
 
 }  // namespace
@@ -153,116 +158,159 @@ void buildGarageScene(World& w) {
     garageObj->addComponent<RemoteConfigFetch>();
     LevelOrbitCamera* orbit = buildOrbitRig(w);
 
-    GameObject* canvas = w.createObject("Canvas");
-    canvas->addComponent<Canvas>();
-    auto* full = canvas->addComponent<UiRect>();
-    full->anchorMin = Vec2(0.0f);
-    full->anchorMax = Vec2(1.0f);
-    full->size = Vec2(0.0f);
+    GameObject* canvas = ui::canvas(w, "Canvas");
+    canvas->addComponent<FocusScope>();
     auto* banner = canvas->addComponent<BannerPlacement>();
     banner->unit = MediationSettings::bannerAdUnitId;
     banner->position = MediationSettings::bannerPosition;
     banner->size = MediationSettings::bannerSize;
 
     // The stage: dragging over it turns the camera, the wheel zooms.
-    GameObject* area = stretched(w, "OrbitArea", canvas);
+    GameObject* area = ui::fill(w, canvas, "OrbitArea");
     auto* drag = area->addComponent<DragArea>();
     auto* pointer = area->addComponent<OrbitPointerControl>();
     pointer->orbit = orbit;
     pointer->area = drag;
 
-    label(w, "Title", canvas, Vec2(0.5f, 1.0f), Vec2(0.0f, -130.0f), Vec2(900.0f, 90.0f), "GARAGE", 72.0f);
-    label(w, "XPLabel", canvas, Vec2(0.0f, 1.0f), Vec2(60.0f, -40.0f), Vec2(420.0f, 50.0f), "Garage credit",
-          32.0f, TextAnchor::MiddleLeft);
-    garage->XPText = label(w, "XPText", canvas, Vec2(0.0f, 1.0f), Vec2(60.0f, -95.0f), Vec2(420.0f, 70.0f),
-                           "", 52.0f, TextAnchor::MiddleLeft);
-    garage->XPText->bold = true;
+    Text* title = ui::label(w, canvas, "Title", "GARAGE", Vec2(0.0f, -175.0f), Vec2(900.0f, 110.0f), 96.0f,
+                            TextAnchor::MiddleCenter, FontFace::Title);
+    title->gameObject().getComponent<UiRect>()->anchorMin =
+        title->gameObject().getComponent<UiRect>()->anchorMax = Vec2(0.5f, 1.0f);
+    GameObject* badge =
+        ui::rect(w, canvas, "Credit", Vec2(270.0f, -80.0f), Vec2(460.0f, 110.0f), Vec2(0.0f, 1.0f));
+    panelOn(badge, ui::kPanelColor, 50.0f);
+    ui::addIcon(w, badge, icons::kMonetizationOn, 60.0f, Vec2(-170.0f, 0.0f))->color = ui::kGold;
+    ui::label(w, badge, "Caption", "Garage credit", Vec2(40.0f, 28.0f), Vec2(340.0f, 36.0f), 26.0f,
+              TextAnchor::MiddleLeft);
+    garage->XPText = ui::label(w, canvas, "XPText", "", Vec2(310.0f, -102.0f), Vec2(340.0f, 60.0f), 52.0f,
+                               TextAnchor::MiddleLeft);
+    garage->XPText->gameObject().getComponent<UiRect>()->anchorMin =
+        garage->XPText->gameObject().getComponent<UiRect>()->anchorMax = Vec2(0.0f, 1.0f);
+    garage->XPText->color = ui::kGold;
 
     // Stats of the vehicle on show.
-    GameObject* stats =
-        element(w, "Stats", canvas, Vec2(1.0f, 0.5f), Vec2(-40.0f, 80.0f), Vec2(460.0f, 380.0f));
-    panelOn(stats, kPanelColour, 24.0f);
+    GameObject* stats = ui::panel(w, canvas, "Stats", Vec2(-270.0f, 80.0f), Vec2(460.0f, 400.0f), "", false,
+                                  Vec2(1.0f, 0.5f));
     auto* view = garageObj->addComponent<GarageStatsView>();
     view->garage = garage;
-    view->name =
-        label(w, "Name", stats, Vec2(0.5f, 1.0f), Vec2(0.0f, -45.0f), Vec2(420.0f, 60.0f), "", 44.0f);
-    view->name->bold = true;
-    view->strength = bar(w, stats, "Strength", -100.0f);
-    view->speed = bar(w, stats, "Speed", -170.0f);
-    view->handling = bar(w, stats, "Handling", -240.0f);
-    view->acceleration = bar(w, stats, "Acceleration", -310.0f);
+    view->name = ui::label(w, stats, "Name", "", Vec2(0.0f, -50.0f), Vec2(420.0f, 70.0f), 50.0f,
+                           TextAnchor::MiddleCenter, FontFace::Title);
+    view->name->gameObject().getComponent<UiRect>()->anchorMin =
+        view->name->gameObject().getComponent<UiRect>()->anchorMax = Vec2(0.5f, 1.0f);
+    view->strength = bar(w, stats, "Strength", -125.0f);
+    view->speed = bar(w, stats, "Speed", -195.0f);
+    view->handling = bar(w, stats, "Handling", -265.0f);
+    view->acceleration = bar(w, stats, "Acceleration", -335.0f);
 
-    garage->left = &clickButton(w, "Left", canvas, Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f), Vec2(130.0f), "<",
-                                garage, "OnBackButton", "PreviousVehicleButton")
-                        ->gameObject();
-    garage->right = &clickButton(w, "Right", canvas, Vec2(1.0f, 0.5f), Vec2(-540.0f, 0.0f), Vec2(130.0f), ">",
-                                 garage, "OnNextButton", "NextVehicleButton")
-                         ->gameObject();
+    Button* left = ui::button(w, canvas, "Left",
+                              {.pos = Vec2(125.0f, 0.0f),
+                               .size = Vec2(130.0f),
+                               .label = "<",
+                               .fontSize = 80.0f,
+                               .anchor = Vec2(0.0f, 0.5f)});
+    garage->left = &bound(left, garage, "OnBackButton", "PreviousVehicleButton")->gameObject();
+    Button* right = ui::button(w, canvas, "Right",
+                               {.pos = Vec2(-610.0f, 0.0f),
+                                .size = Vec2(130.0f),
+                                .label = ">",
+                                .fontSize = 80.0f,
+                                .anchor = Vec2(1.0f, 0.5f)});
+    garage->right = &bound(right, garage, "OnNextButton", "NextVehicleButton")->gameObject();
 
     // Locked overlay: the price and the buy button.
-    GameObject* locked =
-        element(w, "LockedDialog", canvas, Vec2(0.5f, 0.0f), Vec2(0.0f, 40.0f), Vec2(620.0f, 180.0f));
-    panelOn(locked, kLockedColour, 28.0f);
-    label(w, "Lock", locked, Vec2(0.5f, 1.0f), Vec2(0.0f, -10.0f), Vec2(560.0f, 50.0f), "Locked", 36.0f);
-    garage->buyText =
-        label(w, "Price", locked, Vec2(0.0f, 0.0f), Vec2(30.0f, 30.0f), Vec2(300.0f, 80.0f), "", 52.0f);
-    garage->buyText->bold = true;
-    clickButton(w, "BuyButton", locked, Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), Vec2(240.0f, 90.0f), "Buy",
-                garage, "BuyButtonClicked", "BuyVehicleButton");
+    GameObject* locked = ui::panel(w, canvas, "LockedDialog", Vec2(0.0f, 130.0f), Vec2(660.0f, 180.0f), "",
+                                   false, Vec2(0.5f, 0.0f));
+    locked->getComponent<Image>()->color = kLockedColour;
+    ui::addIcon(w, locked, icons::kLock, 64.0f, Vec2(-260.0f, 0.0f));
+    garage->buyText = ui::label(w, locked, "Price", "", Vec2(-80.0f, 0.0f), Vec2(260.0f, 80.0f), 56.0f);
+    garage->buyText->color = ui::kGold;
+    bound(ui::button(w, locked, "BuyButton",
+                     {.pos = Vec2(180.0f, 0.0f),
+                      .size = Vec2(240.0f, 110.0f),
+                      .icon = icons::kShoppingCart,
+                      .label = "Buy",
+                      .color = ui::kPrimaryColor}),
+          garage, "BuyButtonClicked", "BuyVehicleButton");
     garage->Lockeddialoge = locked;
 
-    garage->selectButton =
-        &clickButton(w, "SelectButton", canvas, Vec2(0.5f, 0.0f), Vec2(0.0f, 60.0f), Vec2(420.0f, 120.0f),
-                     "Select", garage, "SelectButton", "SelectVehicleButton")
-             ->gameObject();
-    clickButton(w, "BackButton", canvas, Vec2(0.0f, 0.0f), Vec2(40.0f, 40.0f), Vec2(220.0f, 100.0f), "Back",
-                garage, "baCK", "BackButton");
+    Button* select = ui::button(w, canvas, "SelectButton",
+                                {.pos = Vec2(0.0f, 130.0f),
+                                 .size = Vec2(440.0f, 130.0f),
+                                 .icon = icons::kCheckCircle,
+                                 .label = "Select",
+                                 .color = ui::kPrimaryColor,
+                                 .fontSize = 52.0f,
+                                 .anchor = Vec2(0.5f, 0.0f)});
+    garage->selectButton = &bound(select, garage, "SelectButton", "SelectVehicleButton")->gameObject();
+    canvas->getComponent<FocusScope>()->firstFocus = select;
+    bound(ui::button(w, canvas, "BackButton",
+                     {.pos = Vec2(150.0f, 90.0f),
+                      .size = Vec2(230.0f, 100.0f),
+                      .icon = icons::kArrowBack,
+                      .label = "Back",
+                      .anchor = Vec2(0.0f, 0.0f)}),
+          garage, "baCK");
 
-    Button* watch =
-        clickButton(w, "WatchVideoButton", canvas, Vec2(1.0f, 0.0f), Vec2(-40.0f, 40.0f),
-                    Vec2(440.0f, 100.0f), "Watch a video", garage, "UserOptToWatchAd", "WatchVideoButton");
+    Button* watch = ui::button(w, canvas, "WatchVideoButton",
+                               {.pos = Vec2(-270.0f, 90.0f),
+                                .size = Vec2(460.0f, 100.0f),
+                                .icon = icons::kOndemandVideo,
+                                .label = "Watch a video",
+                                .anchor = Vec2(1.0f, 0.0f)});
+    bound(watch, garage, "UserOptToWatchAd", "WatchVideoButton");
     watch->gameObject().addComponent<RewardedVideoPreload>()->unit = MediationSettings::rewardedAdUnitId;
-    label(w, "VideoHint", canvas, Vec2(1.0f, 0.0f), Vec2(-40.0f, 150.0f), Vec2(440.0f, 40.0f),
-          "credit + your winnings + 500", 28.0f);
+    anchored(ui::label(w, canvas, "VideoHint", "credit + your winnings + 500", Vec2(-270.0f, 165.0f),
+                       Vec2(460.0f, 40.0f), 28.0f),
+             Vec2(1.0f, 0.0f));
 
     auto* rewards = garageObj->addComponent<GarageRewards>();
     rewards->garage = garage;
     rewards->advertUnit = MediationSettings::interOnSelectionAdUnitId;
-    Button* bonus = clickButton(w, "AdBonusButton", canvas, Vec2(1.0f, 0.0f), Vec2(-40.0f, 210.0f),
-                                Vec2(440.0f, 90.0f), "Advert: +200", rewards, "WatchAdvert");
-    rewards->adBonusButton = &bonus->gameObject();
-    rewards->streakText = label(w, "StreakText", canvas, Vec2(1.0f, 0.0f), Vec2(-40.0f, 310.0f),
-                                Vec2(440.0f, 40.0f), "", 26.0f);
+    Button* bonus = ui::button(w, canvas, "AdBonusButton",
+                               {.pos = Vec2(-270.0f, 245.0f),
+                                .size = Vec2(460.0f, 90.0f),
+                                .icon = icons::kMonetizationOn,
+                                .label = "Advert: +200",
+                                .anchor = Vec2(1.0f, 0.0f)});
+    rewards->adBonusButton = &bound(bonus, rewards, "WatchAdvert")->gameObject();
+    rewards->streakText =
+        anchored(ui::label(w, canvas, "StreakText", "", Vec2(-270.0f, 320.0f), Vec2(520.0f, 40.0f), 26.0f),
+                 Vec2(1.0f, 0.0f));
 
     // The orbit camera's buttons (the keys are W A S D Q E).
     GameObject* orbitRow =
-        element(w, "Orbit", canvas, Vec2(0.0f, 0.0f), Vec2(40.0f, 170.0f), Vec2(600.0f, 80.0f));
+        ui::rect(w, canvas, "Orbit", Vec2(340.0f, 230.0f), Vec2(600.0f, 80.0f), Vec2(0.0f, 0.0f));
+    ui::label(w, orbitRow, "Caption", "Camera: buttons, drag, mouse wheel or W A S D Q E", Vec2(0.0f, 60.0f),
+              Vec2(600.0f, 36.0f), 24.0f);
     const struct {
         const char* name;
         const char* caption;
+        char32_t icon;
         const char* op;
     } orbitButtons[] = {
-        {"TurnLeft", "Left", "RotateCameraCounterClockwise"},
-        {"TurnRight", "Right", "RotateCameraClockwise"},
-        {"TiltUp", "Up", "RotateCameraUp"},
-        {"TiltDown", "Down", "RotateCameraDown"},
-        {"ZoomIn", "+", "ZoomCameraIn"},
-        {"ZoomOut", "\xE2\x80\x93", "ZoomCameraOut"},
-        {"ResetView", "Reset", "ResetViewCameraToDefaults"},
+        {"TurnLeft", "Left", 0, "RotateCameraCounterClockwise"},
+        {"TurnRight", "Right", 0, "RotateCameraClockwise"},
+        {"TiltUp", "Up", 0, "RotateCameraUp"},
+        {"TiltDown", "Down", 0, "RotateCameraDown"},
+        {"ZoomIn", "+", 0, "ZoomCameraIn"},
+        {"ZoomOut", "\xE2\x80\x93", 0, "ZoomCameraOut"},
+        {"ResetView", "", icons::kReplay, "ResetViewCameraToDefaults"},
     };
-    label(w, "Caption", orbitRow, Vec2(0.0f, 1.0f), Vec2(0.0f, 30.0f), Vec2(600.0f, 36.0f),
-          "Camera (or drag the stage, mouse wheel, W A S D Q E)", 24.0f, TextAnchor::MiddleLeft);
-    float x = 0.0f;
+    float x = -258.0f;
     for (const auto& b : orbitButtons) {
-        clickButton(w, b.name, orbitRow, Vec2(0.0f, 0.5f), Vec2(x, 0.0f), Vec2(80.0f, 70.0f), b.caption,
-                    orbit, b.op);
+        bound(ui::button(w, orbitRow, b.name,
+                         {.pos = Vec2(x, 0.0f),
+                          .size = Vec2(80.0f, 70.0f),
+                          .icon = b.icon,
+                          .label = b.caption,
+                          .fontSize = 28.0f}),
+              orbit, b.op);
         x += 86.0f;
     }
 
-    GameObject* notice =
-        element(w, "NotEnoughCash", canvas, Vec2(0.5f), Vec2(0.0f, -60.0f), Vec2(820.0f, 140.0f));
-    panelOn(notice, Vec4(0.45f, 0.08f, 0.08f, 0.92f), 28.0f);
-    label(w, "Text", notice, Vec2(0.5f), Vec2(0.0f), Vec2(780.0f, 120.0f), "Not enough garage credit", 52.0f);
+    GameObject* notice = ui::panel(w, canvas, "NotEnoughCash", Vec2(0.0f, -60.0f), Vec2(860.0f, 150.0f));
+    notice->getComponent<Image>()->color = Vec4(0.45f, 0.08f, 0.08f, 0.92f);
+    ui::label(w, notice, "Text", "Not enough garage credit", Vec2(0.0f), Vec2(800.0f, 120.0f), 52.0f);
     notice->setActive(false);
     garage->notEnoughCash = notice;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/MediationSettings.h"
 #include "cameras/CameraSwitch.h"
 #include "cameras/CameraTarget.h"
 #include "cameras/SmoothFollow.h"
@@ -23,6 +24,7 @@
 #include "hud/GamePlayUIController.h"
 #include "level/GamePlayController.h"
 #include "level/TimeController.h"
+#include "platform/adservice/AdPlacements.h"
 #include "platform/animation/Animation.h"
 #include "platform/application/Application.h"
 #include "platform/audio/Audio.h"
@@ -262,6 +264,13 @@ void buildHud(World& w, GamePlayParts& parts) {
 
     GameObject* crash = panel(w, "CrashPanel", parts.panels, "Crashed");
     panelButtons(w, crash, hud, {kRestart, kMainMenu});
+
+    // House adverts at the end of a level (when adverts are on); none while the game is paused.
+    MediationSettings::ensureConfigured();
+    win->addComponent<InterstitialPlacement>()->unit = MediationSettings::interOnModeSelection;
+    for (GameObject* end : {fail, timeOver, crash})
+        end->addComponent<InterstitialPlacement>()->unit = MediationSettings::interOnGpEndAdUnitId;
+    pause->addComponent<HideAllAdsPlacement>();
 }
 
 void buildCamera(World& w, GamePlayParts& parts) {

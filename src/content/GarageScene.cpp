@@ -159,7 +159,6 @@ void buildGarageScene(World& w) {
     LevelOrbitCamera* orbit = buildOrbitRig(w);
 
     GameObject* canvas = ui::canvas(w, "Canvas");
-    canvas->addComponent<FocusScope>();
     auto* banner = canvas->addComponent<BannerPlacement>();
     banner->unit = MediationSettings::bannerAdUnitId;
     banner->position = MediationSettings::bannerPosition;
@@ -242,14 +241,13 @@ void buildGarageScene(World& w) {
                                  .fontSize = 52.0f,
                                  .anchor = Vec2(0.5f, 0.0f)});
     garage->selectButton = &bound(select, garage, "SelectButton", "SelectVehicleButton")->gameObject();
-    canvas->getComponent<FocusScope>()->firstFocus = select;
     bound(ui::button(w, canvas, "BackButton",
                      {.pos = Vec2(150.0f, 90.0f),
                       .size = Vec2(230.0f, 100.0f),
                       .icon = icons::kArrowBack,
                       .label = "Back",
                       .anchor = Vec2(0.0f, 0.0f)}),
-          garage, "baCK");
+          garage, "baCK", "GarageBackButton");
 
     Button* watch = ui::button(w, canvas, "WatchVideoButton",
                                {.pos = Vec2(-270.0f, 90.0f),

@@ -130,3 +130,63 @@ TEST_F(VehicleSelectionTest, EachVehicleCostsMoreAndOutdrivesTheVanSomewhere) {
 
 }  // namespace
 }  // namespace ts
+
+namespace ts {
+namespace {
+
+// Adverts switched off by remote configuration: presses of every advert button in the garage
+// and both menus, over half a minute, never bring up a banner or an interstitial.
+TEST(AdsSwitchedOffTest, NoBannerOrInterstitialEverShows) {
+    test::GarageEnvironment env("remote_off.toml");
+    Settings::setInt("RemoteConfigCheck", 0);
+    World world;
+    registerScenes(world);
+    AdService& ads = AdService::instance();
+    const struct {
+        const char* scene;
+        const char* button;
+    } screens[] = {{"Vehicle", "AdBonusButton"}, {"Start_menu", "Showcase"}, {"Main_Menu", "Showcase"}};
+    for (const auto& s : screens) {
+        world.loadScene(s.scene);
+        for (int frame = 0; frame < 30 * 60; ++frame) {
+            world.runFrame(1.0 / 60.0);
+            if (frame % 60 == 0) {
+                GameObject* b = world.findByName("Canvas")->find(s.button);
+                ASSERT_NE(b, nullptr) << s.scene;
+                b->getComponent<Button>()->click();
+            }
+            ASSERT_FALSE(ads.interstitialShowing()) << s.scene << " frame " << frame;
+            for (int slot = 0; slot < kBannerSlotCount; ++slot)
+                ASSERT_FALSE(ads.bannerShowing(static_cast<BannerSlot>(slot)))
+                    << s.scene << " frame " << frame;
+        }
+        EXPECT_FALSE(RemoteConfig::pending());
+        EXPECT_EQ(Settings::getInt("RemoteConfigCheck", -1), 0);
+    }
+}
+
+TEST(GarageAdvertTest, AHouseAdvertClosedByThePlayerPaysTwoHundred) {
+    test::GarageEnvironment env;
+    Settings::setInt("RemoteConfigCheck", 1);
+    Settings::setInt("XP", 50);
+    World world;
+    registerScenes(world);
+    world.loadScene("Vehicle");
+    auto run = [&](double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) world.runFrame(1.0 / 60.0);
+    };
+    run(HouseAdService::kLoadSeconds + 0.1);
+    GameObject* bonus = world.findByName("Canvas")->find("AdBonusButton");
+    ASSERT_TRUE(bonus->activeInHierarchy());
+    ASSERT_TRUE(bonus->getComponent<Button>()->click());
+    ASSERT_TRUE(AdService::instance().interstitialShowing());
+    run(HouseAdService::kCloseDelaySeconds + 0.1);
+    EXPECT_EQ(Settings::getInt("XP"), 50);
+    world.findByName("HouseInterstitial")->find("Card/Close")->getComponent<Button>()->click();
+    run(0.1);
+    EXPECT_EQ(Settings::getInt("XP"), 250);
+    EXPECT_FALSE(AdService::instance().interstitialShowing());
+}
+
+}  // namespace
+}  // namespace ts

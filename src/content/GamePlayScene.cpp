@@ -12,11 +12,11 @@
 #include "cameras/VehicleCamera.h"
 #include "content/CombatFeedback.h"
 #include "content/EnemyTemplates.h"
-#include "content/GamePlayHud.h"
 #include "content/LevelBuilder.h"
 #include "content/MinimapView.h"
 #include "content/Models.h"
 #include "content/Terrain.h"
+#include "content/UiKit.h"
 #include "content/VehicleHandling.h"
 #include "content/Vehicles.h"
 #include "content/WeaponTemplates.h"
@@ -53,7 +53,7 @@
 
 namespace ts {
 
-using namespace hudkit;
+using namespace uikit;
 
 namespace {
 
@@ -709,51 +709,6 @@ void moveThroughBody(GameObject& target, Vec3 worldVelocity, float dt) {
     const Vec3 along = worldVelocity / speed;
     const Vec3 v = body->velocity();
     body->setVelocity(v - along * glm::dot(v, along) + worldVelocity);
-}
-
-GameObject* FollowActiveForm::activeForm() const {
-    for (const auto& f : forms)
-        if (f && f->activeInHierarchy()) return f.get();
-    return nullptr;
-}
-
-void FollowActiveForm::follow() {
-    GameObject* form = activeForm();
-    if (!form) return;
-    const Transform& t = form->transform();
-    transform().setPositionAndRotation(t.transformPoint(offset), t.rotation());
-}
-
-void UnderwaterWeight::onPhysicsStep() {
-    if (Rigidbody* body = gameObject().getComponent<Rigidbody>())
-        body->addForce(Vec3(0.0f, -sinkAcceleration, 0.0f), ForceMode::Acceleration);
-}
-
-void TouchSteering::onUpdate() {
-    for (const auto& f : forms) {
-        GameObject* form = f.get();
-        if (!form || !form->activeInHierarchy()) continue;
-        form->transform().rotate(kUp, TouchInput::getAxis("horizontalTouch") * kDegreesPerUnit);
-        return;
-    }
-}
-
-void JoystickToActiveForm::onUpdate() {
-    GameObject* driven = joystick1 ? joystick1->vertical.target.get() : nullptr;
-    if (driven && driven->activeInHierarchy()) return;
-    for (const auto& f : forms) {
-        GameObject* form = f.get();
-        if (!form || !form->activeInHierarchy()) continue;
-        if (joystick1) {
-            joystick1->setHorizontalTarget(form);
-            joystick1->setVerticalTarget(form);
-        }
-        if (joystick2) joystick2->setVerticalTarget(form);
-        // The car transformation leaves the HUD's record of the form alone; keep it true so a
-        // resume shows the controls of the form in play.
-        GamePlayUIController::check = form == forms.front().get() ? 1 : 2;
-        return;
-    }
 }
 
 }  // namespace ts

@@ -32,6 +32,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Types.h"
+#include "vehicle/FollowActiveForm.h"
+#include "vehicle/JoystickToActiveForm.h"
+#include "vehicle/TouchSteering.h"
+#include "vehicle/UnderwaterWeight.h"
 
 namespace ts {
 
@@ -128,54 +132,5 @@ void clearGamePlayBuildError();
 // How the on-screen sticks move a form: through its rigid body's velocity, so walls and rocks stop
 // it; objects without a dynamic body are moved directly.
 void moveThroughBody(GameObject& target, Vec3 worldVelocity, float dt);
-
-// Keeps its object on the first of `forms` that is in play (the light, the chaser's prey).
-class FollowActiveForm : public Behaviour {
-    TS_COMPONENT(FollowActiveForm)
-public:
-    std::vector<Ref<GameObject>> forms;
-    Vec3 offset{0.0f};  // in the form's own axes
-
-    void onEnable() override { follow(); }
-    void onLateUpdate() override { follow(); }
-    GameObject* activeForm() const;
-
-private:
-    void follow();
-};
-
-// Underwater weight: a dynamic form without gravity sinks slowly instead of falling.
-class UnderwaterWeight : public Behaviour {
-    TS_COMPONENT(UnderwaterWeight)
-public:
-    float sinkAcceleration = 3.0f;  // units per second squared
-
-    void onPhysicsStep() override;
-};
-
-// Points both sticks at the form in play whenever the one they drive leaves play (the car
-// transformation does not retarget them itself), and records that form for the HUD: the first
-// of `forms` is the robot.
-class JoystickToActiveForm : public Behaviour {
-    TS_COMPONENT(JoystickToActiveForm)
-public:
-    Ref<Joystick> joystick1;
-    Ref<Joystick> joystick2;
-    std::vector<Ref<GameObject>> forms;
-
-    void onUpdate() override;
-};
-
-// The drag strip's turn (and the Q and E keys, which feed the same axis) for rigs whose
-// transformation controller does not steer: turns the first of `forms` in play about its own up
-// axis, per frame as the robot transformation driver does.
-class TouchSteering : public Behaviour {
-    TS_COMPONENT(TouchSteering)
-public:
-    static constexpr float kDegreesPerUnit = 0.1f;
-    std::vector<Ref<GameObject>> forms;
-
-    void onUpdate() override;
-};
 
 }  // namespace ts

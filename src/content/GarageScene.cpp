@@ -7,6 +7,7 @@
 #include "cameras/LevelOrbitCamera.h"
 #include "content/ModelKit.h"
 #include "content/Models.h"
+#include "content/UiKit.h"
 #include "content/Vehicles.h"
 #include "frontend/VehicleSelection.h"
 #include "platform/adservice/AdPlacements.h"

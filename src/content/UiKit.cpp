@@ -1,10 +1,10 @@
-#include "content/GamePlayHud.h"
+#include "content/UiKit.h"
 
 #include "platform/core/World.h"
 #include "platform/input/ControlName.h"
 #include "platform/joystick/Joystick.h"
 
-namespace ts::hudkit {
+namespace ts::uikit {
 
 GameObject* element(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
                     Vec2 size) {
@@ -78,4 +78,4 @@ Joystick* joystick(World& w, const std::string& name, GameObject* parent, Vec2 a
     return stick;
 }
 
-}  // namespace ts::hudkit
+}  // namespace ts::uikit

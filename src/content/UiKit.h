@@ -1,8 +1,8 @@
 #pragma once
-// Building blocks of the gameplay HUD: anchored elements, labels, round buttons bound to
-// operations by name (on click, or on press and release for fire buttons), joysticks and the
-// touch strip. Buttons and sticks carry the control names the key and game-controller bindings
-// look for.
+// Building blocks for the screens content builds (the gameplay HUD, the garage's overlays):
+// anchored elements, labels, round buttons bound to operations by name (on click, or on press and
+// release for fire buttons), joysticks and the touch strip. Buttons and sticks carry the control
+// names the key and game-controller bindings look for.
 #include <string>
 
 #include "platform/core/Types.h"
@@ -15,7 +15,7 @@ class GameObject;
 class Joystick;
 class World;
 
-namespace hudkit {
+namespace uikit {
 
 inline const Vec4 kPanelColour{0.02f, 0.10f, 0.18f, 0.88f};
 inline const Vec4 kButtonColour{0.85f, 0.92f, 1.0f, 1.0f};
@@ -46,5 +46,5 @@ Button* pressButton(World& w, const std::string& name, GameObject* parent, Vec2 
 Joystick* joystick(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
                    float diameter);
 
-}  // namespace hudkit
+}  // namespace uikit
 }  // namespace ts

@@ -1,0 +1,20 @@
+#include "vehicle/FollowActiveForm.h"
+
+#include "platform/core/World.h"
+
+namespace ts {
+
+GameObject* FollowActiveForm::activeForm() const {
+    for (const auto& f : forms)
+        if (f && f->activeInHierarchy()) return f.get();
+    return nullptr;
+}
+
+void FollowActiveForm::follow() {
+    GameObject* form = activeForm();
+    if (!form) return;
+    const Transform& t = form->transform();
+    transform().setPositionAndRotation(t.transformPoint(offset), t.rotation());
+}
+
+}  // namespace ts

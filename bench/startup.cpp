@@ -1,7 +1,7 @@
-// Start-up time: from exec to the first presented frame and out again, for the game (its real
-// first scene, a fresh save folder, no sound device) against the least SDL2 + OpenGL program
-// that shows a frame (bench_startup_minimal, beside this one). Both need a display (Xvfb is fine).
-// Runs alternate; medians are compared.
+// Start-up time: from exec to the first presented frame (the line "first frame presented" that
+// each writes to stderr), for the game (its real first scene, a fresh save folder, no sound
+// device) against the least SDL2 + OpenGL program that shows a frame (bench_startup_minimal,
+// beside this one). Both need a display (Xvfb is fine). Runs alternate; medians are compared.
 //
 //   bench_startup [--runs N] [--game PATH] [--minimal PATH]     (default 11 runs of each)
 //   startup game: <ms> ms
@@ -39,25 +39,42 @@ std::string takePath(int& argc, char** argv, const char* name, std::string fallb
     return fallback;
 }
 
-// Wall time of one run in milliseconds, or a negative number when it failed.
+// Milliseconds from exec to the first-frame line, or a negative number when the run failed.
 double timeRun(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1.0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) return -1.0;
+    close(pipeFds[1]);
+    if (err != 0) {
+        close(pipeFds[0]);
+        return -1.0;
+    }
+    double ms = -1.0;
+    std::string seen;
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) {
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (ms < 0 && seen.find("first frame presented") != std::string::npos)
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (seen.size() > 65536) seen.erase(0, seen.size() - 256);
+    }
+    close(pipeFds[0]);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1.0;
-    const auto t1 = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    return ms;
 }
 
 }  // namespace
@@ -85,7 +102,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) {
         // A fresh save each time, as a first launch has.
         const fs::path save = fs::path(folder) / std::to_string(r);
-        const double g = timeRun({game, "--data-dir", save.string(), "--frames", "1"});
+        const double g = timeRun({game, "--data-dir", save.string(), "--frames", "1", "--log", "info"});
         const double m = timeRun({minimal});
         if (g < 0 || m < 0) {
             std::fprintf(stderr, "bench_startup: %s failed to run\n", g < 0 ? game.c_str() : minimal.c_str());

@@ -30,6 +30,7 @@ int main(int, char**) {
     clearColor(0.02f, 0.15f, 0.25f, 1.0f);
     clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    std::fprintf(stderr, "first frame presented\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

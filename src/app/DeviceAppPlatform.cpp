@@ -1,6 +1,7 @@
 #include "app/DeviceAppPlatform.h"
 
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 
 namespace ts {
 
@@ -22,6 +23,8 @@ void DeviceAppPlatform::endFrame(World& world) {
     if (!screenshot_.empty() && frameLimit_ && framesRun_ == *frameLimit_ && !device_.screenshot(screenshot_))
         failed_ = true;
     device_.present();
+    // Start-up is measured to this line (bench_startup reads it with --log info).
+    if (framesRun_ == 1) Log::info("window: first frame presented");
 }
 
 std::unique_ptr<Platform> makeDeviceAppPlatform(const Options& options, std::string& error) {

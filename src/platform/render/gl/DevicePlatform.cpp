@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <future>
+
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/World.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -25,6 +27,9 @@ DevicePlatform::~DevicePlatform() {
 
 bool DevicePlatform::init(const DeviceOptions& o) {
     if (window_) return true;
+    // Textures and font atlases are built while the window and its context open (the slow part
+    // of start-up is the driver's loading), then uploaded.
+    std::future<RendererAssets> assets = std::async(std::launch::async, &GlRenderer::prepareAssets);
     // Fingers arrive as touches only; the mouse is its own pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -80,7 +85,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330)) {
+    if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330, assets.get())) {
         shutdown();
         return false;
     }

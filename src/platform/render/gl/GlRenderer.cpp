@@ -261,28 +261,21 @@ std::vector<unsigned char> halve(const unsigned char* src, int w, int h, int cha
     return out;
 }
 
-GLuint makeTexture(int w, int h, const unsigned char* data, bool singleChannel, bool repeat) {
+GLuint makeTexture(const MipChain& chain) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint internal = singleChannel ? GL_R8 : GL_RGBA8;
-    const GLenum format = singleChannel ? GL_RED : GL_RGBA;
-    const int channels = singleChannel ? 1 : 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
-    std::vector<unsigned char> level;
-    const unsigned char* src = data;
-    for (int mip = 1; w > 1 || h > 1; ++mip) {
-        int nw = 0, nh = 0;
-        level = halve(src, w, h, channels, nw, nh);
-        w = nw;
-        h = nh;
-        glTexImage2D(GL_TEXTURE_2D, mip, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
-        src = level.data();
+    const GLint internal = chain.singleChannel ? GL_R8 : GL_RGBA8;
+    const GLenum format = chain.singleChannel ? GL_RED : GL_RGBA;
+    for (std::size_t mip = 0; mip < chain.levels.size(); ++mip) {
+        const auto& l = chain.levels[mip];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), internal, l.width, l.height, 0, format,
+                     GL_UNSIGNED_BYTE, l.pixels.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint wrap = chain.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return t;
@@ -341,29 +334,61 @@ std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
     };
 }
 
+MipChain GlRenderer::mipChain(int w, int h, const unsigned char* pixels, bool singleChannel, bool repeat) {
+    MipChain chain;
+    chain.singleChannel = singleChannel;
+    chain.repeat = repeat;
+    const int channels = singleChannel ? 1 : 4;
+    chain.levels.push_back({w, h,
+                            std::vector<unsigned char>(
+                                pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                                     static_cast<std::size_t>(channels))});
+    while (w > 1 || h > 1) {
+        int nw = 0, nh = 0;
+        std::vector<unsigned char> next = halve(chain.levels.back().pixels.data(), w, h, channels, nw, nh);
+        w = nw;
+        h = nh;
+        chain.levels.push_back({w, h, std::move(next)});
+    }
+    return chain;
+}
+
+RendererAssets GlRenderer::prepareAssets() {
+    RendererAssets a;
+    for (const auto& name : ProceduralTextures::names()) {
+        TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
+        a.textures.emplace_back(name, mipChain(img.width, img.height, img.rgba.data(), false,
+                                               name != "circle" && name != "rings"));
+    }
+    a.body = Font::shared();
+    a.title = Font::title();
+    a.icons = Font::icons();
+    auto atlas = [](const Font* f) {
+        return f ? mipChain(Font::kAtlasSize, Font::kAtlasSize, f->atlas().data(), true, false) : MipChain{};
+    };
+    a.bodyAtlas = atlas(a.body);
+    a.titleAtlas = atlas(a.title);
+    a.iconAtlas = atlas(a.icons);
+    return a;
+}
+
 bool GlRenderer::init(GlslDialect dialect) {
+    return init(dialect, prepareAssets());
+}
+
+bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     auto programs = shaderPrograms();
     mesh_.id = link(dialect, programs[0]);
     sky_.id = link(dialect, programs[1]);
     ui_.id = link(dialect, programs[2]);
     if (!mesh_.id || !sky_.id || !ui_.id) return false;
-    for (const auto& name : ProceduralTextures::names()) {
-        TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
-        textures_[name] =
-            makeTexture(img.width, img.height, img.rgba.data(), false,
-                        name != "circle" && name != "rings" && name != "glow" && name != "vignette");
-    }
-    font_ = Font::shared();
-    titleFont_ = Font::title();
-    iconFont_ = Font::icons();
-    if (font_)
-        fontTexture_ = makeTexture(Font::kAtlasSize, Font::kAtlasSize, font_->atlas().data(), true, false);
-    if (titleFont_)
-        titleTexture_ =
-            makeTexture(Font::kAtlasSize, Font::kAtlasSize, titleFont_->atlas().data(), true, false);
-    if (iconFont_)
-        iconTexture_ =
-            makeTexture(Font::kAtlasSize, Font::kAtlasSize, iconFont_->atlas().data(), true, false);
+    for (const auto& [name, chain] : assets.textures) textures_[name] = makeTexture(chain);
+    font_ = assets.body;
+    titleFont_ = assets.title;
+    iconFont_ = assets.icons;
+    if (font_) fontTexture_ = makeTexture(assets.bodyAtlas);
+    if (titleFont_) titleTexture_ = makeTexture(assets.titleAtlas);
+    if (iconFont_) iconTexture_ = makeTexture(assets.iconAtlas);
     glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);

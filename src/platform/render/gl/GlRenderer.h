@@ -31,8 +31,35 @@ struct ShaderProgramSource {
     std::string fragment;
 };
 
+// Pixels of one texture with every mip level, made on the CPU (no context needed), so they can
+// be prepared on another thread while the window opens.
+struct MipChain {
+    struct Level {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> pixels;
+    };
+    bool singleChannel = false;
+    bool repeat = false;
+    std::vector<Level> levels;
+};
+
+// What the renderer uploads at start: the procedural textures and the font atlases.
+struct RendererAssets {
+    std::vector<std::pair<std::string, MipChain>> textures;
+    const Font* body = nullptr;
+    const Font* title = nullptr;
+    const Font* icons = nullptr;
+    MipChain bodyAtlas, titleAtlas, iconAtlas;
+};
+
 class GlRenderer {
 public:
+    // Builds the start-up assets; safe on any thread, before or after the context exists.
+    static RendererAssets prepareAssets();
+    static MipChain mipChain(int width, int height, const unsigned char* pixels, bool singleChannel,
+                             bool repeat);
+
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -40,6 +67,7 @@ public:
 
     // Needs a current context with the entry points loaded. False (with one message) on failure.
     bool init(GlslDialect dialect = GlslDialect::Desktop330);
+    bool init(GlslDialect dialect, RendererAssets assets);
     void render(World& world, int width, int height);
     // Clears to the camera's background only (for measuring the fixed cost of a frame).
     void renderClear(World& world, int width, int height);

@@ -1,5 +1,7 @@
 #include "app/DeviceAppPlatform.h"
 
+#include <string>
+
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
@@ -19,6 +21,14 @@ bool DeviceAppPlatform::beginFrame(World&) {
 void DeviceAppPlatform::endFrame(World& world) {
     device_.render(world);
     ++framesRun_;
+    if (every_ > 0 && !screenshot_.empty()) {
+        if (framesRun_ % every_ == 0) {
+            const std::string name = numberedFileName(screenshot_, framesRun_ / every_);
+            if (name.empty() || !device_.screenshot(name)) failed_ = true;
+        }
+        device_.present();
+        return;
+    }
     // The back buffer holds the frame only until it is presented.
     if (!screenshot_.empty() && frameLimit_ && framesRun_ == *frameLimit_ && !device_.screenshot(screenshot_))
         failed_ = true;
@@ -36,6 +46,8 @@ std::unique_ptr<Platform> makeDeviceAppPlatform(const Options& options, std::str
         d.width = 1280;
         d.height = 720;
     }
+    if (options.fixedFrameTime) p->setFixedFrameSeconds(options.frameSeconds);
+    p->setScreenshotEvery(options.screenshotEvery);
     if (!p->init(d)) {
         error = "cannot open a window (see the message above); run with --headless for no window";
         return nullptr;

@@ -19,7 +19,14 @@ public:
     DevicePlatform& device() { return device_; }
 
     bool beginFrame(World& world) override;
-    double frameSeconds() override { return device_.frameSeconds(); }
+    double frameSeconds() override {
+        double real = device_.frameSeconds();
+        return fixedSeconds_ > 0.0 ? fixedSeconds_ : real;
+    }
+    // Pictures of a run: a fixed frame time instead of the clock, and a numbered picture every
+    // `every` frames (the screenshot name holds a printf number, e.g. "fight-%04d.png").
+    void setFixedFrameSeconds(double s) { fixedSeconds_ = s; }
+    void setScreenshotEvery(long long every) { every_ = every; }
     void endFrame(World& world) override;
     int exitCode() const override { return failed_ ? 1 : 0; }
 
@@ -29,6 +36,8 @@ private:
     std::string screenshot_;
     long long framesRun_ = 0;
     bool failed_ = false;
+    double fixedSeconds_ = 0.0;
+    long long every_ = 0;
 };
 
 // Null with a one-line reason in `error` when no window can be opened.

@@ -11,9 +11,10 @@ namespace {
 
 bool takesValue(const std::string& flag) {
     static const char* const kValued[] = {
-        "--scenario",      "--seed",         "--dt",         "--data-dir", "--platform",
-        "--start-scene",   "--log",          "--screenshot", "--frames",   "--level",
-        "--random-player", "--play-seconds", "--record",     "--replay",   "--play-checks"};
+        "--scenario",        "--seed",         "--dt",         "--data-dir", "--platform",
+        "--start-scene",     "--log",          "--screenshot", "--frames",   "--level",
+        "--random-player",   "--play-seconds", "--record",     "--replay",   "--play-checks",
+        "--screenshot-every"};
     for (const char* f : kValued)
         if (flag == f) return true;
     return false;
@@ -70,6 +71,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                     "--dt needs a frame time in seconds above 0 and at most 1, e.g. --dt 0.0166667; got '" +
                     value + "'");
             o.frameSeconds = dt;
+            o.fixedFrameTime = true;
+        } else if (flag == "--screenshot-every") {
+            long long n = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size() || n < 1)
+                return bad("--screenshot-every needs a whole number of frames, 1 or more, got '" + value +
+                           "'");
+            o.screenshotEvery = n;
         } else if (flag == "--data-dir") {
             if (value.empty())
                 return bad("--data-dir needs a directory, e.g. --data-dir /tmp/tideshift-save");
@@ -212,6 +221,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && o.gles) return bad("--gles chooses how the window draws; drop --headless or --gles");
     if (!o.screenshot.empty() && !o.frames)
         return bad("--screenshot needs --frames N: the frame to capture after");
+    if (o.screenshotEvery > 0 && numberedFileName(o.screenshot, 1).empty())
+        return bad("--screenshot-every needs a numbered file name, e.g. --screenshot fight-%04d.png");
     return r;
 }
 
@@ -224,7 +235,8 @@ Tideshift, an underwater action game. Without options it opens the game window.
                            failed) or 2 (the scenario or the command line is wrong); headless
                            or in the window (where 'screenshot FILE.png' saves the frame)
   --frames N               stop after N frames
-  --dt S                   frame time of a headless run in seconds (default 1/60)
+  --dt S                   frame time of a headless run in seconds (default 1/60); in the
+                           window, a fixed frame time instead of the clock's (for pictures)
   --seed N                 seed of the random source (headless default: a fixed seed;
                            the window seeds from the clock)
   --data-dir DIR           keep stored settings in DIR/settings.db. Without it a headless run
@@ -257,6 +269,7 @@ Tideshift, an underwater action game. Without options it opens the game window.
                            play checks and print how the level ended
   --log info|error         print every log line, or errors only (the default)
   --screenshot FILE.png    with --frames N: save the window's last frame
+  --screenshot-every K     with --screenshot NAME%04d.png: save every K-th frame, numbered
   --version                print the version
   -h, --help               print this text
 
@@ -271,6 +284,21 @@ Scenario steps, one a line ('#' starts a comment):
 Paths: Canvas/Panel/Button, Parent/#2 (child by index), tag:MainCamera, type:TimeController,
 and paths below those (tag:GameController/Panels/#1).
 )";
+}
+
+std::string numberedFileName(const std::string& pattern, long long n) {
+    const std::size_t at = pattern.find('%');
+    if (at == std::string::npos || n < 0) return {};
+    std::size_t i = at + 1;
+    std::size_t width = 0;
+    while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9' && width < 100)
+        width = width * 10 + static_cast<std::size_t>(pattern[i++] - '0');
+    if (i >= pattern.size() || pattern[i] != 'd' || width > 18) return {};
+    const std::string rest = pattern.substr(i + 1);
+    if (rest.find('%') != std::string::npos) return {};
+    std::string digits = std::to_string(n);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return pattern.substr(0, at) + digits + rest;
 }
 
 }  // namespace ts

@@ -15,11 +15,13 @@ struct Options {
     std::string scenario;  // file
     std::optional<std::uint64_t> seed;
     double frameSeconds = 1.0 / 60.0;
-    std::string dataDir;  // empty: in memory when headless, the player's directory otherwise
+    bool fixedFrameTime = false;  // --dt given: the window runs on it too
+    std::string dataDir;          // empty: in memory when headless, the player's directory otherwise
     std::optional<bool> android;
     std::string startScene;  // empty: the default
     bool logInfo = false;
     std::string screenshot;           // PNG written after the last frame (windowed)
+    long long screenshotEvery = 0;    // a numbered PNG of every this many frames (0: the last only)
     std::optional<long long> frames;  // stop after this many frames
     std::optional<int> level;         // play this level (1..10): written to "LevelNo" before the start
     bool autoplay = false;            // the autopilot plays --level; exit 0 when it wins
@@ -48,5 +50,9 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string helpText();
+
+// A file name with its one "%d" or "%0Nd" replaced by n ("shot-%04d.png", 7 -> "shot-0007.png");
+// empty when the name holds no such number or any other '%'.
+std::string numberedFileName(const std::string& pattern, long long n);
 
 }  // namespace ts

@@ -12,6 +12,7 @@
 #include "cameras/VehicleCamera.h"
 #include "content/CombatFeedback.h"
 #include "content/EnemyTemplates.h"
+#include "content/IntroCountdown.h"
 #include "content/LevelBuilder.h"
 #include "content/MinimapView.h"
 #include "content/Models.h"
@@ -43,6 +44,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/touch/TouchInput.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Ui.h"
 #include "progress/ProgressKeys.h"
 #include "vehicle/CarTransformation.h"
@@ -165,6 +167,46 @@ GamePlayParts buildBase(World& w, const GamePlayLayout& layout) {
 
 // The HUD canvas; it comes before the camera so the camera's introduction can hide what the HUD
 // shows at level start.
+// Icons beside what the player reads at a glance: the kill line, the time, the money, the
+// health; and the countdown over the opening camera move.
+void buildStatusIcons(World& w, GamePlayParts& parts) {
+    auto icon = [&](GameObject* parent, const char* name, Vec2 anchor, Vec2 at, char32_t glyph, Vec4 colour,
+                    float size) {
+        GameObject* o = element(w, name, parent, anchor, at, Vec2(size * 1.2f));
+        auto* t = o->addComponent<Text>();
+        t->text = iconText(glyph);
+        t->face = FontFace::Icons;
+        t->fontSize = size;
+        t->color = colour;
+        return t;
+    };
+    const Vec4 cyan{0.25f, 0.82f, 1.0f, 1.0f}, gold{1.0f, 0.79f, 0.25f, 1.0f}, red{1.0f, 0.3f, 0.3f, 1.0f};
+    if (Text* kills = parts.level->remainiingEnemies.get()) {
+        kills->gameObject().getComponent<UiRect>()->anchoredPosition.x += 64.0f;
+        icon(parts.status, "KillIcon", Vec2(0.0f, 1.0f), Vec2(26.0f, -30.0f), icons::kGpsFixed, red, 52.0f);
+    }
+    icon(parts.status, "TimeIcon", Vec2(0.5f, 1.0f), Vec2(-150.0f, -38.0f), icons::kSchedule, cyan, 54.0f);
+    icon(parts.status, "HealthIcon", Vec2(0.5f, 1.0f), Vec2(-300.0f, -110.0f), icons::kFavorite, red, 50.0f);
+    if (Text* cash = parts.hud->cashText.get()) {
+        cash->gameObject().getComponent<UiRect>()->anchoredPosition.x += 64.0f;
+        cash->color = gold;
+        icon(parts.canvas, "CashIcon", Vec2(0.0f, 1.0f), Vec2(26.0f, -106.0f), icons::kMonetizationOn, gold,
+             50.0f);
+    }
+    GameObject* count =
+        element(w, "Countdown", parts.canvas, Vec2(0.5f), Vec2(0.0f, 120.0f), Vec2(600.0f, 260.0f));
+    auto* text = count->addComponent<Text>();
+    text->face = FontFace::Title;
+    text->fontSize = 160.0f;
+    text->color = Vec4(1.0f, 0.95f, 0.8f, 1.0f);
+    auto* countdown = count->addComponent<IntroCountdown>();
+    countdown->seconds = CameraSwitch::kIntroductionSeconds;
+    countdown->text = text;
+    countdown->speaker = count->addComponent<AudioSource>();
+    countdown->tick = ProceduralClips::countdownTick();
+    countdown->go = ProceduralClips::pickup();
+}
+
 void buildHud(World& w, GamePlayParts& parts) {
     parts.canvas = w.createObject("HUD");
     parts.canvas->addComponent<Canvas>();
@@ -232,6 +274,7 @@ void buildHud(World& w, GamePlayParts& parts) {
     fill->raycastTarget = false;
     parts.healthBar = fill;
     parts.gameControls->setActive(false);
+    buildStatusIcons(w, parts);
 
     // End-of-level panels, addressed by child index; drawn over everything else.
     parts.panels = stretched(w, "Panels", parts.canvas);

@@ -1,10 +1,41 @@
 #include "content/UiKit.h"
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 #include "platform/input/ControlName.h"
 #include "platform/joystick/Joystick.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Widgets.h"
 
 namespace ts::uikit {
+
+char32_t iconFor(std::string_view caption) {
+    struct Entry {
+        std::string_view caption;
+        char32_t icon;
+    };
+    static constexpr Entry kIcons[] = {{"II", icons::kPause},
+                                       {"Pause", icons::kPause},
+                                       {"Resume", icons::kPlay},
+                                       {"Restart", icons::kReplay},
+                                       {"Reset", icons::kReplay},
+                                       {"Next", icons::kSkipNext},
+                                       {"Next Level", icons::kSkipNext},
+                                       {"Menu", icons::kHome},
+                                       {"Main Menu", icons::kHome},
+                                       {"Light", icons::kLightbulb},
+                                       {"View", icons::kVideocam},
+                                       {"Fire", icons::kGpsFixed},
+                                       {"Gun", icons::kTrackChanges},
+                                       {"Car", icons::kDirectionsCar},
+                                       {"Robot", icons::kSmartToy},
+                                       {"Lift", icons::kDoubleArrowUp},
+                                       {"Shark", icons::kSportsEsports}};
+    for (const Entry& e : kIcons)
+        if (e.caption == caption) return e.icon;
+    return 0;
+}
 
 GameObject* element(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
                     Vec2 size) {
@@ -50,6 +81,20 @@ Button* button(World& w, const std::string& name, GameObject* parent, Vec2 ancho
     t->text = caption;
     t->fontSize = size.y < 150.0f ? 32.0f : 40.0f;
     t->color = kCaptionColour;
+    // The icon in the middle, the caption small under it; a sign that says it all ("II") shows
+    // only its icon.
+    if (char32_t icon = iconFor(caption)) {
+        const float side = std::min(size.x, size.y);
+        const bool alone = caption == "II";
+        Text* glyph =
+            ui::addIcon(w, o, icon, side * (alone ? 0.5f : 0.42f), Vec2(0.0f, alone ? 0.0f : side * 0.1f));
+        glyph->color = kCaptionColour;
+        t->fontSize = std::clamp(side * 0.17f, 18.0f, 30.0f);
+        t->alignment = TextAnchor::LowerCenter;
+        if (alone) t->color.a = 0.0f;
+        auto* r = c->getComponent<UiRect>();
+        r->size = Vec2(-side * 0.1f);  // a margin inside the face
+    }
     return b;
 }
 

@@ -4,6 +4,7 @@
 // release for fire buttons), joysticks and the touch strip. Buttons and sticks carry the control
 // names the key and game-controller bindings look for.
 #include <string>
+#include <string_view>
 
 #include "platform/core/Types.h"
 #include "platform/ui/Ui.h"
@@ -30,7 +31,10 @@ GameObject* stretched(World& w, const std::string& name, GameObject* parent);
 Text* label(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
             const std::string& text, float fontSize, TextAnchor alignment = TextAnchor::MiddleCenter);
 
-// A button with a caption; `control` (may be null) is the name the bindings know it by.
+// The icon shown on a button with this caption; 0 when it has none.
+char32_t iconFor(std::string_view caption);
+// A button with a caption (and the caption's icon); `control` (may be null) is the name the bindings know it
+// by.
 Button* button(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
                const std::string& caption, const char* control);
 // The same, its click bound to `operation` of `target`.

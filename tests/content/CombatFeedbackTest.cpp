@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Ui.h"
 #include "progress/SharedValues.h"
 #include "vehicle/HurdleDetection.h"
 
@@ -150,6 +151,51 @@ TEST(CameraShakeTest, MovesOnlyTheDrawnView) {
     EXPECT_NEAR(p.x - q.x, -0.1f, 1e-5f);
     EXPECT_NEAR(p.y - q.y, 0.05f, 1e-5f);
     EXPECT_EQ(o->transform().position(), Vec3(1.0f, 2.0f, 3.0f));
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+TEST_F(CombatFeedbackTest, TheIntroductionCountsDownThenSaysGo) {
+    GameObject* count = w.findByName("Countdown");
+    ASSERT_NE(count, nullptr);
+    Text* text = count->getComponent<Text>();
+    struct Case {
+        double at;  // seconds since the level started
+        const char* shown;
+    };
+    double now = kFrame;
+    int ticks = 0;
+    for (Case c : {Case{0.2, "5"}, Case{1.3, "4"}, Case{3.5, "2"}, Case{4.9, "1"}, Case{5.2, "GO!"}}) {
+        seconds(c.at - now);
+        now = c.at;
+        EXPECT_EQ(text->text, c.shown) << c.at;
+        EXPECT_TRUE(count->activeInHierarchy()) << c.at;
+        ticks = Audio::countPlays("countdown_tick");
+    }
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(Audio::countPlays("pickup"), 1);
+    seconds(1.0);
+    EXPECT_FALSE(count->activeInHierarchy());
+}
+
+TEST_F(CombatFeedbackTest, EveryHudButtonShowsAnIcon) {
+    int buttons = 0;
+    GameObject* canvas = w.findByName("HUD");
+    ASSERT_NE(canvas, nullptr);
+    w.forEachObject([&](GameObject& o) {
+        if (!o.getComponent<Button>() || o.path().rfind("HUD/", 0) != 0) return;
+        ++buttons;
+        GameObject* icon = o.find("Icon");
+        ASSERT_NE(icon, nullptr) << o.path();
+        Text* t = icon->getComponent<Text>();
+        EXPECT_EQ(t->face, FontFace::Icons) << o.path();
+        EXPECT_FALSE(t->text.empty()) << o.path();
+    });
+    EXPECT_GT(buttons, 8);
 }
 
 }  // namespace

@@ -276,8 +276,8 @@ std::vector<float> ambienceWave() {
 
 const std::vector<std::string>& ProceduralClips::names() {
     static const std::vector<std::string> kNames = {
-        "button_click", "typing_click", "shot", "crash",     "win",    "fail",    "engine_hum",
-        "hit",          "kill",         "bite", "transform", "pickup", "ambience"};
+        "button_click", "typing_click", "shot", "crash",     "win",    "fail",     "engine_hum",
+        "hit",          "kill",         "bite", "transform", "pickup", "ambience", "countdown_tick"};
     return kNames;
 }
 
@@ -311,6 +311,8 @@ AudioClip ProceduralClips::make(std::string_view name) {
         c.samples = pickupWave();
     else if (name == "ambience")
         c.samples = ambienceWave();
+    else if (name == "countdown_tick")
+        c.samples = click(1250.0f, 0.08, 41);
     return c;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sounds made at start-up from a few oscillators and seeded noise, so the game needs no sound files.
 // Names: "button_click", "typing_click", "shot", "crash", "win", "fail", "engine_hum", "hit",
-// "kill", "bite", "transform", "pickup", "ambience" (the last loops, like the hum).
+// "kill", "bite", "transform", "pickup", "ambience" (loops, like the hum), "countdown_tick".
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +31,7 @@ public:
     static AudioClipRef transform() { return get("transform"); }
     static AudioClipRef pickup() { return get("pickup"); }
     static AudioClipRef ambience() { return get("ambience"); }  // loops seamlessly
+    static AudioClipRef countdownTick() { return get("countdown_tick"); }
 
     // Builds a clip afresh (what get() caches).
     static AudioClip make(std::string_view name);

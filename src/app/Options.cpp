@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/PlayChecks.h"
+#include "level/Levels.h"
 
 namespace ts {
 namespace {
@@ -115,8 +116,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--level") {
             int n = 0;
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (value.empty() || ec != std::errc() || p != value.data() + value.size() || n < 1 || n > 10)
-                return bad("--level needs a level number from 1 to 10, got '" + value + "'");
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size() || !isValidLevel(n))
+                return bad("--level needs a level number from 1 to " + std::to_string(kLevelCount) +
+                           ", got '" + value + "'");
             o.level = n;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
@@ -187,7 +189,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                           : o.idlePlayer   ? "--idle-player"
                           : o.randomPlayer ? "--random-player"
                                            : "--button-player";
-        return bad(std::string(who) + " needs the level to play: add --level N (1 to 10)");
+        return bad(std::string(who) + " needs the level to play: add --level N (1 to " +
+                   std::to_string(kLevelCount) + ")");
     }
     if (o.autoplay && !o.scenario.empty())
         return bad("--autoplay plays by itself; drop --scenario or --autoplay");

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "level/Levels.h"
+
 namespace ts {
 
 namespace {
@@ -164,12 +166,12 @@ MusicTrackRef menuTheme() {
 }
 
 MusicTrackRef levelTheme(int level) {
-    static const std::array<MusicTrackRef, 10> themes = [] {
-        std::array<MusicTrackRef, 10> a;
-        for (int i = 0; i < 10; ++i) a[static_cast<std::size_t>(i)] = makeLevelTheme(i + 1);
+    static const std::array<MusicTrackRef, kLevelCount> themes = [] {
+        std::array<MusicTrackRef, kLevelCount> a;
+        for (int i = 0; i < kLevelCount; ++i) a[static_cast<std::size_t>(i)] = makeLevelTheme(i + 1);
         return a;
     }();
-    return themes[static_cast<std::size_t>(std::clamp(level, 1, 10) - 1)];
+    return themes[static_cast<std::size_t>(std::clamp(level, 1, kLevelCount) - 1)];
 }
 
 MusicTrackRef winSting() {

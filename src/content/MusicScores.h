@@ -7,7 +7,7 @@
 namespace ts {
 
 MusicTrackRef menuTheme();
-MusicTrackRef levelTheme(int level);  // 1..10; others are clamped
+MusicTrackRef levelTheme(int level);  // 1..kLevelCount; others are clamped
 MusicTrackRef winSting();
 MusicTrackRef failSting();
 

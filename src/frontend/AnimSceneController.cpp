@@ -1,6 +1,7 @@
 #include "frontend/AnimSceneController.h"
 
-#include <array>
+#include <iterator>
+#include <string>
 
 #include "level/SceneSteps.h"
 #include "platform/core/World.h"
@@ -12,24 +13,19 @@ namespace ts {
 
 namespace {
 
-// The objective names the level's quota of enemies.
-constexpr std::array<const char*, 10> kMissionTexts = {
-    "Level 1\r\nDestroy two enemy sharks to win the level.",
-    "Level 2\r\nDestroy three enemy sharks to win the level.",
-    "Level 3\r\nDestroy three enemy sharks to win the level.",
-    "Level 4\r\nDestroy four enemy sharks to win the level.",
-    "Level 5\r\nDestroy four enemy sharks to win the level.",
-    "Level 6\r\nDestroy five enemy sharks to win the level.",
-    "Level 7\r\nDestroy five enemy sharks to win the level.",
-    "Level 8\r\nDestroy six enemy sharks to win the level.",
-    "Level 9\r\nDestroy six enemy sharks to win the level.",
-    "Level 10\r\nDestroy seven enemy sharks to win the level.",
-};
+// The objective names the level's quota of enemies, in words.
+std::string inWords(int n) {
+    constexpr const char* kWords[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
+                                      "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+    return n >= 0 && n < static_cast<int>(std::size(kWords)) ? kWords[n] : std::to_string(n);
+}
 
 }  // namespace
 
 std::string AnimSceneController::missionTextFor(int level) {
-    return isValidLevel(level) ? kMissionTexts[static_cast<std::size_t>(level - 1)] : "";
+    if (!isValidLevel(level)) return "";
+    return "Level " + std::to_string(level) + "\r\nDestroy " + inWords(levelQuota(level)) +
+           " enemy sharks to win the level.";
 }
 
 void AnimSceneController::onCreate() {

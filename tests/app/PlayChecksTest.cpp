@@ -17,6 +17,7 @@
 #include "app/App.h"
 #include "app/PlayChecks.h"
 #include "content/LevelData.h"
+#include "progress/ProgressKeys.h"
 #include "progress/SharedValues.h"
 
 namespace ts {
@@ -128,7 +129,7 @@ TEST_P(LevelPlay, PassesThePlayChecks) {
 
 std::vector<PlayCase> everyLevelAndPlayer() {
     std::vector<PlayCase> cases;
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= kLevelCount; ++level)
         for (Player p : {Player::Autoplay, Player::Idle, Player::Random, Player::Buttons})
             cases.push_back({level, p});
     return cases;

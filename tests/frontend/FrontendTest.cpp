@@ -254,14 +254,16 @@ TEST(AnimSceneControllerTest, TypesTheLevelsTextWithAClickPerLetterAndOneAtTheEn
 
 TEST(AnimSceneControllerTest, MissionTextsNameEveryLevelsQuota) {
     const char* words[] = {"", "one", "two", "three", "four", "five", "six", "seven"};
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         std::string t = AnimSceneController::missionTextFor(n);
         EXPECT_EQ(t.rfind("Level " + std::to_string(n) + "\r\n", 0), 0u) << t;
         EXPECT_NE(t.find(std::string("Destroy ") + words[levelQuota(n)] + " enemy sharks"), std::string::npos)
             << t;
     }
     EXPECT_EQ(AnimSceneController::missionTextFor(0), "");
-    EXPECT_EQ(AnimSceneController::missionTextFor(11), "");
+    EXPECT_EQ(AnimSceneController::missionTextFor(kLevelCount + 1), "");
+    EXPECT_EQ(AnimSceneController::missionTextFor(1),
+              "Level 1\r\nDestroy two enemy sharks to win the level.");
 }
 
 TEST(AnimSceneControllerTest, UnknownLevelTypesNothingAndOkStillPlays) {
@@ -346,7 +348,7 @@ TEST(LevelSelectionTest, RepairsLevelOpenWhenCreatedAndOffersThatMany) {
         m.open("Level_Selection");
         EXPECT_EQ(Settings::getInt("LevelOpen"), c.repaired) << (c.stored ? *c.stored : -999);
         auto* sel = m.script<LevelSelection>();
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = 1; n <= kLevelCount; ++n) {
             GameObject* b = sel->levelBtn[static_cast<std::size_t>(n - 1)].get();
             EXPECT_EQ(b->getComponent<Button>()->interactable, n <= c.repaired) << "level " << n;
         }

@@ -28,7 +28,7 @@ TEST_P(GarageScenarioTest, Passes) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GarageScenarioTest,
                          ::testing::Values("garage_first_start.scn", "garage_buy.scn", "garage_video.scn",
-                                           "garage_select_plays.scn"),
+                                           "garage_select_plays.scn", "garage_advert_key.scn"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));

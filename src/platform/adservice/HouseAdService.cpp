@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/World.h"
+#include "platform/input/ControlName.h"
 
 namespace ts {
 
@@ -71,6 +72,8 @@ GameObject* closeButton(World& w, GameObject* parent, HouseAdOverlay* overlay, V
     GameObject* b = element(w, "Close", parent, Vec2(1.0f), Vec2(1.0f), position, Vec2(96.0f));
     panel(b, Vec4(0.0f, 0.0f, 0.0f, 0.6f), 48.0f, true);
     b->addComponent<Button>()->bind(overlay, "Close");
+    // Keyboard and pad players close it too (the bindings know it by this name).
+    b->addComponent<ControlName>("AdCloseButton");
     GameObject* x = stretched(w, "Label", b);
     auto* t = x->addComponent<Text>();
     t->text = "\xC3\x97";  // the multiplication sign, drawn as a close cross

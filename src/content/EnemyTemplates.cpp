@@ -62,8 +62,9 @@ Material glow(Vec3 colour, float strength, float alpha = 1.0f) {
 // First child of every enemy: what its script switches on at death.
 void addDeathEffect(World& w, GameObject* enemy, Vec3 colour, float radius) {
     GameObject* effect = w.createObject("DeathEffect", enemy);
-    auto* cloud =
-        effect->addComponent<MeshRenderer>(share(Mesh::sphere(radius, 16, 10)), glow(colour, 1.5f, 0.55f));
+    // A faint glow of the enemy's colour left where it died; the explosion itself is the kill burst.
+    auto* cloud = effect->addComponent<MeshRenderer>(share(Mesh::sphere(radius * 0.7f, 16, 10)),
+                                                     glow(colour, 0.6f, 0.18f));
     cloud->castsLight = false;
     effect->setActive(false);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/ParticleBurst.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -74,6 +75,25 @@ GameObject* createMuzzleFlashTemplate(World& world, float intensity) {
     light->intensity = intensity;
     light->range = 6.0f;
     auto* fade = flash->addComponent<MuzzleFlash>();
+    // A bright sprite at the muzzle that swells and fades within a few frames.
+    GameObject* sprite = world.createObject("Sprite", flash);
+    auto* burst = sprite->addComponent<ParticleBurst>();
+    burst->lightSeconds = 0.0f;
+    BurstKind k;
+    k.speedMin = k.speedMax = 0.0f;
+    k.life = 0.09f;
+    k.sizeStart = 0.5f;
+    k.sizeEnd = 1.5f;
+    k.faceCamera = true;
+    burst->kinds = {k};
+    GameObject* face = world.createObject("Flash", sprite);
+    face->transform().setLocalScale(Vec3(0.9f));
+    Material fm = glow(Vec3(1.0f, 0.85f, 0.55f), 2.0f);
+    fm.transparent = true;
+    fm.doubleSided = true;
+    fm.setTexture(Material::kMainTex, "glow");
+    face->addComponent<MeshRenderer>(share(Mesh::plane(Vec2(1.0f), 1)), fm)->castsLight = false;
+    burst->kindOf = {0};
     // Spawned once per shot, so it must not outlive its light.
     addLifetime(*flash, std::max(intensity, 0.0f) / fade->Speed + 0.1f);
     return flash;
@@ -103,7 +123,7 @@ GameObject* createLaserBeamTemplate(World& world, float length) {
 
 namespace {
 
-void addLaserBeam(World&, GameObject* beam, float length) {
+void addLaserBeam(World& world, GameObject* beam, float length) {
     static constexpr float kRadius = 0.06f;
     // The cylinder stands along Y around its centre: lay it along +Z, starting at the origin.
     MeshPart part;
@@ -119,6 +139,15 @@ void addLaserBeam(World&, GameObject* beam, float length) {
     auto* r = beam->addComponent<MeshRenderer>(share(Mesh::merge({part})), std::move(m));
     r->castsLight = false;
     beam->addComponent<RMlaser>();
+    // A wide faint sheath around the hot core: the beam's glow in the water.
+    MeshPart sheath = part;
+    sheath.mesh = share(Mesh::cylinder(kRadius * 3.5f, length, 12));
+    Material g = glow(Vec3(0.25f, 0.75f, 1.0f), 1.2f);
+    g.color.a = 0.22f;
+    g.transparent = true;
+    g.doubleSided = true;
+    GameObject* halo = world.createObject("Glow", beam);
+    halo->addComponent<MeshRenderer>(share(Mesh::merge({sheath})), std::move(g))->castsLight = false;
 }
 
 }  // namespace

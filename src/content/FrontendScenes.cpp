@@ -231,7 +231,7 @@ void buildConsentScene(World& w) {
               "and offers videos that pay garage currency.\n\n"
               "With your agreement the adverts may be chosen for you.\n"
               "You can play the whole game either way.",
-              Vec2(0.0f, 40.0f), Vec2(1180.0f, 380.0f), 40.0f);
+              Vec2(0.0f, 80.0f), Vec2(1180.0f, 300.0f), 40.0f);
     Button* agree = ui::button(w, terms, "Agree",
                                {.pos = Vec2(220.0f, -250.0f),
                                 .size = Vec2(400.0f, 120.0f),
@@ -245,6 +245,14 @@ void buildConsentScene(World& w) {
                                   .icon = icons::kClose,
                                   .label = "No, thanks"});
     decline->bind(consent, "Decline");
+    ui::button(w, terms, "Privacy",
+               {.pos = Vec2(0.0f, -125.0f),
+                .size = Vec2(420.0f, 80.0f),
+                .icon = icons::kPolicy,
+                .label = "Privacy policy",
+                .color = Vec4(0.0f),
+                .fontSize = 34.0f})
+        ->bind(consent, "OpenPrivacy");
     terms->getComponent<FocusScope>()->firstFocus = agree;
     terms->setActive(false);
     consent->termsPanel = terms;

@@ -1,7 +1,9 @@
 #include "frontend/ConsentScreen.h"
 
 #include "ads/MediationSettings.h"
+#include "frontend/MenuPages.h"
 #include "platform/adservice/AdService.h"
+#include "platform/application/Application.h"
 #include "platform/core/World.h"
 #include "platform/settings/Settings.h"
 #include "progress/ProgressKeys.h"
@@ -25,6 +27,10 @@ void ConsentScreen::Agree() {
 
 void ConsentScreen::Decline() {
     answer(false);
+}
+
+void ConsentScreen::OpenPrivacy() {
+    Application::openUrl(MenuPages::current().privacy);
 }
 
 void ConsentScreen::answer(bool agreed) {

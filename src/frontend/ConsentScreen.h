@@ -17,9 +17,12 @@ public:
 
     void Agree();
     void Decline();
+    // The privacy policy in the browser, to read before answering; answers nothing.
+    void OpenPrivacy();
     void operations(Operations& ops) override {
         TS_OP(ops, Agree);
         TS_OP(ops, Decline);
+        TS_OP(ops, OpenPrivacy);
     }
 
 private:

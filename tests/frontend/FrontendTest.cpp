@@ -67,6 +67,16 @@ TEST(ConsentScreenTest, AnswersOnceAndAppliesTheStoredAnswerAfterwards) {
     }
 }
 
+TEST(ConsentScreenTest, ThePrivacyPolicyOpensWithoutAnswering) {
+    MenuWorld m;
+    m.open(kConsentSceneName);
+    ASSERT_TRUE(m.button("Canvas/TermsPanel/Privacy")->click());
+    m.frame();
+    EXPECT_EQ(Application::lastOpenedUrls(), std::vector<std::string>{MenuPages::current().privacy});
+    EXPECT_EQ(m.w.activeSceneName(), kConsentSceneName);
+    EXPECT_EQ(Settings::getInt("TermsShown"), 0);
+}
+
 // ---------------------------------------------------------------- start and main menus
 
 // Sets LC_ALL for one test and puts it back.

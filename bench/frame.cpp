@@ -46,7 +46,7 @@ class Idle : public Behaviour {
 template <class B>
 void populate(World& w, int n) {
     for (int i = 0; i < n; ++i) w.createObject("o")->addComponent<B>();
-    // The first frames start every behaviour and drop those that override nothing from the walks.
+    // The first frames start every behaviour; those that override nothing never join the walks.
     for (int i = 0; i < 3; ++i) w.runFrame(kDt);
 }
 

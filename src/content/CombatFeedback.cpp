@@ -163,8 +163,10 @@ GameObject* killBurstTemplate(World& w, const Meshes& m) {
 
 GameObject* wakeTemplate(World& w, const Meshes& m) {
     BurstBuilder b(w, "Wake", Vec3(0.0f), 0.0f, 0.0f, 0.0f);
-    b.add(b.kind(bubbleKind(0.2f, 0.6f, 1.0f, 0.7f)), 3, m.bubble,
-          glowMaterial(Vec4(0.8f, 0.95f, 1.0f, 0.6f), 0.2f), Vec3(0.8f));
+    // Small and faint: the follow camera sits just behind the car, where the wake rises.
+    BurstKind k = bubbleKind(0.2f, 0.5f, 0.7f, 0.4f);
+    k.alphaStart = 0.45f;
+    b.add(b.kind(k), 3, m.bubble, glowMaterial(Vec4(0.8f, 0.95f, 1.0f, 0.5f), 0.1f), Vec3(0.45f));
     return b.root;
 }
 
@@ -268,7 +270,7 @@ void CombatFeedback::driveEngine() {
     wakeClock_ += time::deltaTime();
     if (wakeClock_ < kWakeInterval) return;
     wakeClock_ = 0.0f;
-    Vec3 behind = c->transform().position() - c->transform().forward() * 2.2f + Vec3(0.0f, 0.3f, 0.0f);
+    Vec3 behind = c->transform().position() - c->transform().forward() * 2.0f + Vec3(0.0f, 0.15f, 0.0f);
     spawn(*wakeBurst, behind, Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 

@@ -41,6 +41,7 @@ std::unique_ptr<Platform> makeDeviceAppPlatform(const Options& options, std::str
     auto p = std::make_unique<DeviceAppPlatform>(options.frames, options.screenshot);
     DeviceOptions d;
     d.gles = options.gles || options.android.value_or(false);
+    d.renderScale = options.renderScale.value_or(1.0f);
     // Pictures are taken at a fixed size so they compare between machines.
     if (!options.screenshot.empty()) {
         d.width = 1280;

@@ -12,10 +12,10 @@ namespace {
 
 bool takesValue(const std::string& flag) {
     static const char* const kValued[] = {
-        "--scenario",        "--seed",         "--dt",         "--data-dir", "--platform",
-        "--start-scene",     "--log",          "--screenshot", "--frames",   "--level",
-        "--random-player",   "--play-seconds", "--record",     "--replay",   "--play-checks",
-        "--screenshot-every"};
+        "--scenario",         "--seed",         "--dt",         "--data-dir", "--platform",
+        "--start-scene",      "--log",          "--screenshot", "--frames",   "--level",
+        "--random-player",    "--play-seconds", "--record",     "--replay",   "--play-checks",
+        "--screenshot-every", "--render-scale"};
     for (const char* f : kValued)
         if (flag == f) return true;
     return false;
@@ -80,6 +80,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 return bad("--screenshot-every needs a whole number of frames, 1 or more, got '" + value +
                            "'");
             o.screenshotEvery = n;
+        } else if (flag == "--render-scale") {
+            double scale = 0.0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size() ||
+                !std::isfinite(scale) || scale < 0.25 || scale > 1.0)
+                return bad(
+                    "--render-scale needs a share of the window from 0.25 to 1, e.g. --render-scale 0.75; "
+                    "got '" +
+                    value + "'");
+            o.renderScale = static_cast<float>(scale);
         } else if (flag == "--data-dir") {
             if (value.empty())
                 return bad("--data-dir needs a directory, e.g. --data-dir /tmp/tideshift-save");
@@ -221,6 +231,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             "--headless needs something to run: --autoplay, --scenario FILE or --frames N (or a player, or "
             "--replay FILE)");
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs the window; drop --headless");
+    if (o.headless && o.renderScale)
+        return bad("--render-scale sets how the window draws; drop --headless or --render-scale");
     if (o.headless && o.gles) return bad("--gles chooses how the window draws; drop --headless or --gles");
     if (!o.screenshot.empty() && !o.frames)
         return bad("--screenshot needs --frames N: the frame to capture after");
@@ -253,6 +265,8 @@ Tideshift, an underwater action game. Without options it opens the game window.
   --autoplay               with --level N: the autopilot plays the level through the on-screen
                            controls, prints how it ended and exits 0 (won) or 1 (lost); with
                            --headless as fast as it goes, else in the window at real speed
+  --render-scale S         draw the world at S (0.25 to 1) of the window's size and scale it
+                           up; the HUD stays sharp (for slow machines; default 1)
   --gles                   draw with OpenGL ES 3.0 and GLSL ES shaders, as a phone does
                            (--platform android does this too)
   --idle-player            with --level N: nobody plays; the play checks watch the level

@@ -25,8 +25,9 @@ struct Options {
     std::optional<long long> frames;  // stop after this many frames
     std::optional<int> level;  // play this level (1..kLevelCount): written to "LevelNo" before the start
     bool autoplay = false;     // the autopilot plays --level; exit 0 when it wins
-    bool gles = false;         // OpenGL ES 3.0 in the window (also with --platform android)
-    bool idlePlayer = false;   // nobody plays --level; the play checks watch
+    std::optional<float> renderScale;           // the world drawn at this share of the window (0.25..1)
+    bool gles = false;                          // OpenGL ES 3.0 in the window (also with --platform android)
+    bool idlePlayer = false;                    // nobody plays --level; the play checks watch
     std::optional<std::uint64_t> randomPlayer;  // random but plausible input from this seed
     bool buttonPlayer = false;                  // every on-screen button and bound key tried in turn
     std::vector<std::string> playChecks;        // only these play checks (empty: every one)

@@ -89,6 +89,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         shutdown();
         return false;
     }
+    renderer_->setRenderScale(o.renderScale);
     fullscreen_ = o.fullscreen;
     refreshSize();
     controllers_ = std::make_unique<SdlControllers>();

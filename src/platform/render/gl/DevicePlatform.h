@@ -24,8 +24,9 @@ struct DeviceOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool audio = true;
-    bool hidden = false;  // no window on screen (benchmarks, tests)
-    bool gles = false;    // an OpenGL ES 3.0 context with GLSL ES shaders, as on a phone
+    bool hidden = false;       // no window on screen (benchmarks, tests)
+    bool gles = false;         // an OpenGL ES 3.0 context with GLSL ES shaders, as on a phone
+    float renderScale = 1.0f;  // the world's share of the window's pixels (0.25..1)
     std::string title = "Tideshift";
     std::string bindingsFile = GameFiles::dataPath("config/bindings.toml");
 };

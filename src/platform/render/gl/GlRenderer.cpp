@@ -310,6 +310,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
+    releaseOffscreen();
     for (auto& [p, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -491,17 +492,71 @@ void GlRenderer::renderClear(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::setRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+    if (renderScale_ >= 1.0f) releaseOffscreen();
+}
+
+bool GlRenderer::bindOffscreen(int width, int height) {
+    if (offscreen_.fbo && offscreen_.width == width && offscreen_.height == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreen_.fbo);
+        return true;
+    }
+    releaseOffscreen();
+    glGenFramebuffers(1, &offscreen_.fbo);
+    glGenRenderbuffers(1, &offscreen_.color);
+    glGenRenderbuffers(1, &offscreen_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen_.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreen_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreen_.depth);
+    offscreen_.width = width;
+    offscreen_.height = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::error("renderer: the driver refuses a smaller picture to draw into; drawing at full size");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    releaseOffscreen();
+    renderScale_ = 1.0f;
+    return false;
+}
+
+void GlRenderer::releaseOffscreen() {
+    if (!offscreen_.fbo) return;
+    glDeleteFramebuffers(1, &offscreen_.fbo);
+    glDeleteRenderbuffers(1, &offscreen_.color);
+    glDeleteRenderbuffers(1, &offscreen_.depth);
+    offscreen_ = {};
+}
+
 void GlRenderer::render(World& world, int width, int height) {
     if (!ready_) return;
     stats_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
-    renderClear(world, width, height);
+    // The world at the render scale; the UI always at the window's size.
+    int worldW = width, worldH = height;
+    if (renderScale_ < 1.0f) {
+        worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
+        worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+    }
+    const bool scaled = (worldW != width || worldH != height) && bindOffscreen(worldW, worldH);
+    if (!scaled) worldW = width, worldH = height;
+    renderClear(world, worldW, worldH);
     Camera* cam = chooseCamera(world);
     double time = world.realTime();
     if (cam) {
         float aspect = static_cast<float>(width) / static_cast<float>(height);
         drawMeshes(world, *cam, aspect, time);
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
     }
     drawUi(width, height);
     collectGarbage();

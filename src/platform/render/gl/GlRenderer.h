@@ -74,6 +74,10 @@ public:
     // Reads the drawn frame (rows from the top, RGBA).
     std::vector<unsigned char> readPixels(int width, int height);
     const RenderStats& stats() const { return stats_; }
+    // Share of the window's pixels the world is drawn at (0.25..1), then scaled up to the window;
+    // the UI is always drawn at full size. Below 1 it trades sharpness for speed on slow machines.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
 
     static Camera* chooseCamera(World& world);
     // Every program the renderer links, so the shaders can be checked without a context.
@@ -99,6 +103,15 @@ private:
     void collectGarbage();
 
     bool ready_ = false;
+    // The smaller picture the world is drawn into when the render scale is below 1.
+    struct Offscreen {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    bool bindOffscreen(int width, int height);
+    void releaseOffscreen();
+    float renderScale_ = 1.0f;
+    Offscreen offscreen_;
     Program mesh_, sky_, ui_;
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -1,6 +1,7 @@
 // Needs a display (the CI runs these under xvfb-run); without one they skip.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -187,6 +188,28 @@ TEST_P(DevicePlatformDialectTest, UiImageAtHalfFillAndAnchorsSurviveAResize) {
     expectNear(at(px, w - 5, h - 5), {255, 255, 0}, 3, "corner image after the resize");
     int edge = static_cast<int>(150 * s2);
     expectNear(at(px, w - edge - 6, h - 5), {0, 0, 255}, 3, "left of the corner image");
+}
+
+TEST_P(DevicePlatformDialectTest, RenderScaleDrawsTheWorldSmallerAndKeepsTheHudSharp) {
+    solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 0, 0, 1));
+    image(Vec2(1, 1), Vec2(1, 1), Vec2(150, 150), Vec4(1, 1, 0, 1));  // top-right corner
+    const std::vector<unsigned char> full = frame();
+    device.renderer()->setRenderScale(0.5f);
+    ASSERT_FLOAT_EQ(device.renderer()->renderScale(), 0.5f);
+    const std::vector<unsigned char> half = frame();
+    expectNear(at(half, kW / 2, kH / 2), {255, 0, 0}, 3, "the box, drawn small and scaled up");
+    expectNear(at(half, 10, 10), {0, 0, 255}, 3, "the fog, drawn small and scaled up");
+    // The HUD is drawn at the window's size: its edge is as sharp as at full scale.
+    const int edge = kW - static_cast<int>(150 * UiRect::canvasScale(kW, kH));
+    for (int x : {edge - 2, edge + 2}) {
+        Rgb a = at(full, x, kH - 5), b = at(half, x, kH - 5);
+        expectNear(b, a, 3, x < edge ? "left of the corner image" : "inside the corner image");
+    }
+    for (auto [asked, kept] : {std::pair{0.0f, 0.25f}, {2.0f, 1.0f}, {std::nanf(""), 1.0f}}) {
+        device.renderer()->setRenderScale(asked);
+        EXPECT_FLOAT_EQ(device.renderer()->renderScale(), kept) << asked;
+    }
+    expectNear(at(frame(), kW / 2, kH / 2), {255, 0, 0}, 3, "back at full scale");
 }
 
 TEST_F(DevicePlatformTest, ScreenshotWritesAPng) {

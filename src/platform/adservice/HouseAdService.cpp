@@ -193,8 +193,9 @@ void HouseAdService::doShowRewarded() {
     const std::string unit = rewardedUnit_;
 
     GameObject* root = adCanvas(*w, "HouseRewardedVideo", 2);
-    auto* backdrop = panel(root, Vec4(0.02f, 0.16f, 0.28f, 1.0f), 0.0f, true);
-    backdrop->texture = "caustics";
+    panel(root, Vec4(0.03f, 0.24f, 0.38f, 1.0f), 0.0f, true);
+    // Light playing on the water over the deep blue.
+    panel(stretched(*w, "Caustics", root), Vec4(0.6f, 0.9f, 1.0f, 0.35f), 0.0f, false)->texture = "caustics";
     auto* overlay = root->addComponent<HouseAdOverlay>();
     overlay->video = true;
     overlay->shownAt = now();

@@ -5,7 +5,8 @@
 //   - the engine's test scene of 200 meshes with lights, fog and a HUD, against a clear-only frame.
 // Prints "name: value unit" lines and "render ratio: game / plain".
 //
-//   bench_render [--frames N] [--warmup N] [--screenshot FILE.png]   (defaults 300 and 600)
+//   bench_render [--frames N] [--warmup N] [--scale-percent P] [--screenshot FILE.png]
+//   (defaults 300 frames, 600 warm-up frames, the world drawn at 100% of the window)
 #include <time.h>
 
 #include <algorithm>
@@ -348,6 +349,8 @@ Spread plainFrames(DevicePlatform& device) {
 int main(int argc, char** argv) {
     gFrames = static_cast<int>(ts::bench::takeCount(argc, argv, "--frames", 300, 1, 1000000));
     const int warmup = static_cast<int>(ts::bench::takeCount(argc, argv, "--warmup", 600, 0, 1000000));
+    const int scalePercent =
+        static_cast<int>(ts::bench::takeCount(argc, argv, "--scale-percent", 100, 25, 100));
     const char* screenshot = nullptr;
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0) {
         screenshot = argv[2];
@@ -368,7 +371,9 @@ int main(int argc, char** argv) {
         std::printf("render: no display, nothing measured (run under xvfb-run)\n");
         return 0;
     }
+    device.renderer()->setRenderScale(static_cast<float>(scalePercent) / 100.0f);
     const Spread game = gameFrames(device, warmup, screenshot);
+    device.renderer()->setRenderScale(1.0f);
     const RenderStats gameStats = device.renderer()->stats();
     const Spread plain = plainFrames(device);
 

@@ -10,6 +10,7 @@
 #include "enemies/SimpleSharkEnemyScript.h"
 #include "enemies/enemymonster.h"
 #include "hud/GamePlayUIController.h"
+#include "hud/GamePlayUIController2.h"
 #include "level/GamePlayController.h"
 #include "level/Levels.h"
 #include "level/TimeController.h"
@@ -136,6 +137,7 @@ void Autoplay::findScene(World& w) {
     if (!timer_) timer_ = w.findComponent<TimeController>();
     if (!driver_) driver_ = w.findComponent<RobotTransformation>();
     if (!guns_) guns_ = w.findComponent<PlyerBulletController>();
+    if (!turret_) turret_ = w.findComponent<GamePlayUIController2>();
     findControls(w);
 }
 
@@ -269,6 +271,22 @@ void Autoplay::beforeUpdate(World& w) {
         }
     }
     drive(w, *form);
+}
+
+// The gun run's turret turns by dragging across the screen: drag the way that brings its gun onto
+// the target, a share of the error each frame.
+void Autoplay::aimTurret(Vec3 toTarget) {
+    GamePlayUIController2* hud = turret_.get();
+    GameObject* gun = hud ? hud->Gun.get() : nullptr;
+    DragArea* field = hud ? hud->touchField.get() : nullptr;
+    if (!gun || !field || !field->isActiveAndEnabled() || glm::length(toTarget) < 1e-3f) return;
+    const Vec3 f = gun->transform().forward();
+    const Vec3 t = glm::normalize(toTarget);
+    const float yawError = flatAngle(f, t);
+    const float pitchError =
+        glm::degrees(std::asin(std::clamp(t.y, -1.0f, 1.0f)) - std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+    const float per = GamePlayUIController2::kAimDegreesPerDrag;
+    field->addDrag(Vec2(yawError * kTurnGain / per, pitchError * kTurnGain / per));
 }
 
 bool Autoplay::isRobot(GameObject* form) const {
@@ -423,6 +441,7 @@ void Autoplay::drive(World& w, GameObject& form) {
     TouchInput::setAxis(kTouchAxis, std::clamp(turn / kTouchDegreesPerUnit, -kTouchMax, kTouchMax));
 
     if (!target) return;
+    aimTurret(aim - gunPos);
     bool lined = fireAtWill_;
     if (!lined) {
         const Vec3 dir = gun->transform().forward();
@@ -563,6 +582,7 @@ void Autoplay::sceneUnloaded(World&) {
     timer_ = nullptr;
     driver_ = nullptr;
     guns_ = nullptr;
+    turret_ = nullptr;
     forms_.clear();
     fireButtons_.clear();
     transformButtons_.clear();

@@ -17,6 +17,7 @@ class Button;
 class Image;
 class GamePlayController;
 class Joystick;
+class GamePlayUIController2;
 class PlayChecks;
 class PlyerBulletController;
 class RobotTransformation;
@@ -107,6 +108,7 @@ private:
     float groundBelow(GameObject& form, Vec3 pos) const;
     void fire(World& w);
     void releaseControls();
+    void aimTurret(Vec3 toTarget);
     bool isRobot(GameObject* form) const;
     void updateReport(World& w);
     void finish(AutoplayOutcome outcome, std::string reason);
@@ -128,6 +130,7 @@ private:
     Ref<TimeController> timer_;
     Ref<RobotTransformation> driver_;
     Ref<PlyerBulletController> guns_;
+    Ref<GamePlayUIController2> turret_;   // the gun run's HUD, whose drag aims the turret
     std::vector<Ref<GameObject>> forms_;  // car and robot forms of the player's vehicle
     std::vector<Ref<Button>> fireButtons_;
     std::vector<Ref<Button>> transformButtons_;

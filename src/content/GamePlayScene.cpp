@@ -1,6 +1,7 @@
 #include "content/GamePlayScene.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cameras/CameraTarget.h"
 #include "cameras/SmoothFollow.h"
 #include "cameras/VehicleCamera.h"
+#include "cameras/VehicleCameraNew.h"
 #include "content/CombatFeedback.h"
 #include "content/EnemyTemplates.h"
 #include "content/IntroCountdown.h"
@@ -23,6 +25,7 @@
 #include "content/WeaponTemplates.h"
 #include "frontend/VehicleSelection.h"
 #include "hud/GamePlayUIController.h"
+#include "hud/GamePlayUIController2.h"
 #include "level/GamePlayController.h"
 #include "level/TimeController.h"
 #include "platform/adservice/AdPlacements.h"
@@ -41,6 +44,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/touch/TouchInput.h"
@@ -479,6 +484,113 @@ Weapons buildWeaponTemplates(World& w) {
     return t;
 }
 
+// Four guns on a turntable on the car, each aiming along its own +Z from a muzzle (its
+// first child) at the end of its barrels.
+GameObject* buildTurret(World& w, GameObject* car, Vec3 at) {
+    GameObject* turret = w.createObject("Turret", car);
+    turret->transform().setLocalPosition(at);
+    const Material steel = Material::colored(Vec4(0.3f, 0.33f, 0.38f, 1.0f));
+    turret->addComponent<MeshRenderer>(share(Mesh::cylinder(0.45f, 0.25f, 16)), steel);
+    struct GunLook {
+        const char* name;
+        int barrels;
+        float length, radius;
+        Vec4 colour;
+    };
+    static constexpr GunLook kGuns[] = {{"Cannon", 1, 1.6f, 0.12f, {0.25f, 0.27f, 0.3f, 1.0f}},
+                                        {"Twin", 2, 1.3f, 0.07f, {0.55f, 0.2f, 0.15f, 1.0f}},
+                                        {"Rail", 1, 2.1f, 0.06f, {0.2f, 0.45f, 0.6f, 1.0f}},
+                                        {"Gatling", 4, 1.1f, 0.05f, {0.5f, 0.45f, 0.2f, 1.0f}}};
+    for (const GunLook& g : kGuns) {
+        GameObject* gun = w.createObject(g.name, turret);
+        gun->transform().setLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
+        std::vector<MeshPart> parts;
+        parts.push_back({share(Mesh::box()), glm::scale(Mat4(1.0f), Vec3(0.45f, 0.3f, 0.6f)), g.colour});
+        for (int b = 0; b < g.barrels; ++b) {
+            const float side = g.barrels == 1 ? 0.0f : (b - (g.barrels - 1) * 0.5f) * g.radius * 2.4f;
+            parts.push_back({share(Mesh::cylinder(g.radius, g.length, 10)),
+                             glm::translate(Mat4(1.0f), Vec3(side, 0.05f, 0.3f + g.length * 0.5f)) *
+                                 glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1.0f, 0.0f, 0.0f)),
+                             Vec4(0.15f, 0.16f, 0.18f, 1.0f)});
+        }
+        gun->addComponent<MeshRenderer>(share(Mesh::merge(parts)), Material::colored(Vec4(1.0f)));
+        GameObject* muzzle = w.createObject("Muzzle", gun);
+        muzzle->transform().setLocalPosition(Vec3(0.0f, 0.05f, 0.45f + g.length));
+    }
+    return turret;
+}
+
+// The gun run: the car alone, with a turret of four guns on its roof (the stored gun choice shows
+// one), aimed by dragging across the middle of the screen; the weapon-select HUD runs the
+// controls and the panels' buttons. The gameplay HUD stays on the same object without control sets
+// of its own: the level controller and the timer read its level start and call its HideControls,
+// which hides the shared sets, so the timer, the elapsed time and the end of the level work as on
+// every other level.
+void buildGunRun(World& w, GamePlayParts& parts, PlyerBulletController* shots) {
+    GameObject* car = parts.car;
+    parts.robot->setActive(false);
+    car->setActive(true);
+    parts.joystick1->setHorizontalTarget(car);
+    parts.joystick1->setVerticalTarget(car);
+    parts.joystick2->setVerticalTarget(car);
+    Minimap::trackPlayer(car);
+    GamePlayUIController::check = 2;
+
+    // The turret sits on the bonnet, its guns at the height of the car's own gun.
+    const Vec3 gunAt = car->child(kCarMuzzle)->transform().localPosition();
+    GameObject* turret = buildTurret(w, car, gunAt + Vec3(0.0f, -0.35f, -0.9f));
+    GameObject* roboGuns = w.createObject("RoboGuns", parts.playerRig);
+    GameObject* muzzle = w.createObject("TurretMuzzle", turret);
+    auto* follow = muzzle->addComponent<FollowActiveForm>();
+
+    auto* hud2 = parts.hudObject->addComponent<GamePlayUIController2>();
+    hud2->policeCar = car;
+    hud2->CarControls = parts.carControls;
+    hud2->roboControls = parts.roboControls;
+    hud2->gameControls = parts.gameControls;
+    hud2->allPanels = parts.panels;
+    hud2->lvlsImages = parts.hud->lvlsImages;
+    hud2->gpc = parts.level;
+    hud2->tc = parts.timer;
+    hud2->insText = parts.hud->insText;
+    hud2->cashText = parts.hud->cashText;
+    hud2->btnPress = ProceduralClips::buttonClick();
+    hud2->touchField = parts.touchArea;
+    hud2->Robot = parts.robot;
+    for (int i = 0; i < GamePlayUIController2::kGunCount; ++i) {
+        GameObject* gun = turret->child(static_cast<std::size_t>(i));
+        hud2->GunList.emplace_back(gun);
+        follow->forms.emplace_back(gun->child(0));
+        GameObject* roboGun = w.createObject("RoboGun" + std::to_string(i), roboGuns);
+        hud2->RoboGunList.emplace_back(roboGun);
+    }
+    // Shots leave from the muzzle of whichever gun is shown.
+    for (auto& p : shots->carspos) p = muzzle;
+
+    // The gameplay HUD keeps no control sets of its own; every button it had goes to this one.
+    parts.hud->SharkControls = nullptr;
+    parts.hud->roboControls = nullptr;
+    std::vector<GameObject*> walk{parts.canvas};
+    while (!walk.empty()) {
+        GameObject* o = walk.back();
+        walk.pop_back();
+        if (auto* b = o->getComponent<Button>())
+            for (UiBinding& binding : b->onClick)
+                if (binding.target.get() == parts.hud) binding.target = hud2;
+        for (std::size_t i = 0; i < o->childCount(); ++i) walk.push_back(o->child(i));
+    }
+    // The chase camera has no other views to offer.
+    if (GameObject* view = parts.gameControls->find("CameraView")) view->setActive(false);
+
+    const Vec2 corner(1.0f, 0.0f);
+    pressButton(w, "FireButton", parts.carControls, corner, Vec2(-60.0f, 60.0f), Vec2(230.0f), "Fire", shots,
+                "OnCarFireDown", nullptr, "FireButton");
+    clickButton(w, "Reset", parts.carControls, corner, Vec2(-60.0f, 320.0f), Vec2(170.0f), "Right", hud2,
+                "OnBtnReset", "ResetButton");
+    clickButton(w, "Refresh", parts.carControls, corner, Vec2(-260.0f, 320.0f), Vec2(140.0f), "Lift",
+                car->getComponent<HurdleDetection>(), "OnRefreshBtn", "RefreshButton");
+}
+
 // The transformation controller, fire controls, minimap switch and the buttons bound to them.
 void buildPlayerRig(World& w, GamePlayParts& parts, const Weapons& weapons) {
     parts.playerRig = w.createObject("PlayerRig");
@@ -501,6 +613,11 @@ void buildPlayerRig(World& w, GamePlayParts& parts, const Weapons& weapons) {
     arm->bulletPrefab = weapons.bolt;
     arm->RobobulletSpawn = robotArmMuzzle(parts.robot);
     arm->PlayerRobot = parts.robot;
+
+    if (parts.rig == VehicleRig::GunRun) {
+        buildGunRun(w, parts, shots);
+        return;
+    }
 
     Component* transformer = nullptr;
     const char* toRobot = "OnRoboClick";
@@ -591,13 +708,24 @@ void rigCamera(World& w, GamePlayParts& parts) {
     follow->target = parts.robot->child(kRobotLookPoint);
     follow->distance = 6.0f;
     follow->height = 2.2f;
-    cam->addComponent<CameraSwitch>();
+    if (parts.rig != VehicleRig::GunRun) cam->addComponent<CameraSwitch>();
     // Cycles the camera between the two forms' look points; an attract-mode companion, off in play.
     auto* cycler = cam->addComponent<CameraTarget>();
     cycler->targets = {Ref<GameObject>(parts.robot->child(kRobotLookPoint)),
                        Ref<GameObject>(parts.car->child(kCarLookPoint))};
     cycler->setEnabled(false);
 
+    if (parts.rig == VehicleRig::GunRun) {
+        // A low chase camera behind the car; no introduction, and no view points to switch to.
+        follow->setEnabled(false);
+        auto* chase = cam->addComponent<VehicleCameraNew>();
+        chase->target = parts.car;
+        chase->distance = 8.5f;
+        chase->height = 3.2f;
+        chase->Angle = 14.0f;
+        chase->lineOfSightMask = layerBit(0);
+        chase->readKeys = false;
+    }
     if (parts.rig == VehicleRig::Vehicle) {
         follow->setEnabled(false);
         auto* v = cam->addComponent<VehicleCamera>();

@@ -236,8 +236,11 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
         d.rig = VehicleRig::Follow;
     else if (rig == "vehicle")
         d.rig = VehicleRig::Vehicle;
+    else if (rig == "gunrun")
+        d.rig = VehicleRig::GunRun;
     else
-        throw Fault{lineOf(*top.node("rig")), "rig", "unknown rig \"" + rig + "\" (use follow or vehicle)"};
+        throw Fault{lineOf(*top.node("rig")), "rig",
+                    "unknown rig \"" + rig + "\" (use follow, vehicle or gunrun)"};
 
     {
         const toml::table& t = tableOf(root, "terrain", 1);

@@ -62,6 +62,7 @@ struct LevelEnemy {
 enum class VehicleRig {
     Follow,   // follow camera and the robot transformation driver
     Vehicle,  // vehicle camera, the car transformation and the minimap
+    GunRun,   // car only, its turret gun aimed by dragging: the weapon-select HUD and a chase camera
 };
 
 struct LevelData {

@@ -2,6 +2,7 @@
 
 #include "cameras/SmoothFollow.h"
 #include "cameras/VehicleCamera.h"
+#include "cameras/VehicleCameraNew.h"
 #include "level/GamePlayController.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -85,10 +86,11 @@ void HurdleDetection::OnRefreshBtn() {
 
 void HurdleDetection::startDrowning() {
     // The camera stops where the vehicle went under, whichever rig follows it: the vehicle camera,
-    // or the follow camera on levels without one.
+    // or the follow or chase camera on levels without one.
     if (GameObject* camera = mc.get()) {
         if (auto* vehicle = camera->getComponent<VehicleCamera>()) vehicle->setEnabled(false);
         if (auto* follow = camera->getComponent<SmoothFollow>()) follow->setEnabled(false);
+        if (auto* chase = camera->getComponent<VehicleCameraNew>()) chase->setEnabled(false);
     }
     startSequence(Wait2());
 }

@@ -14,8 +14,11 @@
 #include "content/Models.h"
 #include "content/StubScenes.h"
 #include "content/Terrain.h"
+#include "enemies/EnemyRobotScript.h"
 #include "enemies/SimpleSharkEnemyScript.h"
 #include "enemies/enemymonster.h"
+#include "hud/GamePlayUIController2.h"
+#include "level/GamePlayController.h"
 #include "platform/animation/Animation.h"
 #include "platform/application/Application.h"
 #include "platform/audio/Audio.h"
@@ -304,6 +307,59 @@ TEST(GamePlayInPlayTest, ViewTurnKeysAndRestartKeyActAlikeOnBothRigs) {
         p.frame();
         EXPECT_EQ(p.w.findByName("StillHere"), marker);
         TouchInput::reset();
+    }
+}
+
+// ------------------------------------------------------------------ the gun run
+
+// Levels 4 and 9 are gun runs: the car alone, its turret aimed by dragging, the weapon-select HUD
+// on the controls and panels, and the level's timer and elapsed time running as on any level.
+TEST(GamePlayInPlayTest, TheGunRunAimsTheTurretByDraggingAndKeepsTheLevelsClock) {
+    for (int n : {4, 9}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        Play p(n);
+        ASSERT_NE(p.at("HUD/GamePlayUIController")->getComponent<GamePlayUIController2>(), nullptr);
+        EXPECT_TRUE(p.active("PlayerVan/Car0"));
+        EXPECT_FALSE(p.active("PlayerVan/Robot"));
+        EXPECT_TRUE(p.active("PlayerVan/Car0/Turret/Cannon"));
+        for (const char* other : {"Twin", "Rail", "Gatling"})
+            EXPECT_FALSE(p.active(std::string("PlayerVan/Car0/Turret/") + other)) << other;
+        p.seconds(1.0);
+        EXPECT_TRUE(p.active("HUD/CarControls/FireButton"));
+        EXPECT_FALSE(p.active("HUD/RoboControls"));
+
+        // A drag up and to the right turns the gun; the next shot leaves along its new aim.
+        GameObject* gun = p.at("PlayerVan/Car0/Turret/Cannon");
+        auto* area = p.at("HUD/GameControls/DriveControls/TouchArea")->getComponent<DragArea>();
+        const Vec3 before = gun->transform().forward();
+        area->addDrag(Vec2(200.0f, 100.0f));
+        area->latch();
+        p.frame();
+        area->latch();
+        p.frame();
+        const Vec3 aim = gun->transform().forward();
+        EXPECT_GT(aim.y, before.y + 0.1f);
+        EXPECT_GT(glm::degrees(std::acos(std::clamp(glm::dot(aim, before), -1.0f, 1.0f))), 15.0f);
+        ASSERT_TRUE(p.press("HUD/CarControls/FireButton"));
+        p.seconds(0.1);
+        GameObject* shot = p.w.findWithTag("PlayerBullet");
+        ASSERT_NE(shot, nullptr);
+        EXPECT_GT(glm::dot(glm::normalize(shot->getComponent<Rigidbody>()->velocity()), aim), 0.99f);
+
+        // The level's timer counts down and the elapsed time runs.
+        p.seconds(2.0);
+        const int limit = n == 4 ? 370 : 460;
+        EXPECT_EQ(p.at("HUD/Status/TimerText")->getComponent<Text>()->text,
+                  std::to_string(limit - 4) + "/" + std::to_string(limit));
+        EnemyRobotScript::enemyDead = levelQuota(n);
+        p.w.findWithTag("GameController")->getComponent<GamePlayController>()->CheckWin();
+        EXPECT_EQ(p.at("HUD/Panels/WinPanel/TimeText")->getComponent<Text>()->text, "Time Elapsed: 3 sec");
+        EXPECT_FALSE(p.active("HUD/CarControls")) << "the end of the level hides the gun run's controls";
+
+        // Its main-menu button leads to the main menu.
+        ASSERT_TRUE(p.press("HUD/Panels/WinPanel/MainMenu"));
+        p.frame();
+        EXPECT_EQ(p.w.activeSceneName(), "Main_Menu");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "enemies/SimpleSharkEnemyScript.h"
 #include "enemies/enemymonster.h"
 #include "hud/GamePlayUIController.h"
+#include "hud/GamePlayUIController2.h"
 #include "level/GamePlayController.h"
 #include "platform/application/Application.h"
 #include "platform/audio/Audio.h"
@@ -142,7 +143,9 @@ TEST(GamePlaySceneTest, EachLevelBuildsFromItsFileWithItsSharksInPlayAndThePlaye
         EXPECT_NEAR(m.z, data->start.position.z, 1e-3f);
         EXPECT_NEAR(m.y, terrain.terrainHeight(m.x, m.z), 1.0f);
         EXPECT_NEAR(marker->transform().eulerAngles().y, std::fmod(data->start.yaw + 360.0f, 360.0f), 0.1f);
-        GameObject* robot = s.at("PlayerVan/Robot");
+        // The gun run starts in the car, every other rig in the robot.
+        const bool gunRun = data->rig == VehicleRig::GunRun;
+        GameObject* robot = s.at(gunRun ? "PlayerVan/Car0" : "PlayerVan/Robot");
         ASSERT_NE(robot, nullptr);
         EXPECT_TRUE(robot->activeInHierarchy());
         EXPECT_LT(horizontalDistance(robot->transform().position(), m), 0.1f);
@@ -151,7 +154,9 @@ TEST(GamePlaySceneTest, EachLevelBuildsFromItsFileWithItsSharksInPlayAndThePlaye
         auto* vehicleCamera = s.at("MainCamera")->getComponent<VehicleCamera>();
         const bool vehicleRig = data->rig == VehicleRig::Vehicle;
         EXPECT_EQ(vehicleCamera != nullptr && vehicleCamera->enabled(), vehicleRig);
-        EXPECT_EQ(s.at("PlayerRig")->getComponent<RobotTransformation>() != nullptr, !vehicleRig);
+        EXPECT_EQ(s.at("PlayerRig")->getComponent<RobotTransformation>() != nullptr,
+                  data->rig == VehicleRig::Follow);
+        EXPECT_EQ(s.at("HUD/GamePlayUIController")->getComponent<GamePlayUIController2>() != nullptr, gunRun);
 
         // A second in, the robot rests on the seabed rather than falling through it.
         s.seconds(1.0);
@@ -283,9 +288,10 @@ TEST(GamePlaySceneTest, TheRobotsGunFiresAShotThatLeavesTheRobotUnharmed) {
 
 // ------------------------------------------------------------------ driving
 
-// Drives the robot with the stick straight at `point` from `distance` units away.
+// Drives the form in play with the stick straight at `point` from `distance` units away.
 void driveAt(GamePlayScene& s, Vec3 point, float distance) {
     GameObject* robot = s.at("PlayerVan/Robot");
+    if (!robot->activeInHierarchy()) robot = s.at("PlayerVan/Car0");  // the gun run's car
     const Vec3 from = robot->transform().position();
     Vec3 dir = point - from;
     dir.y = 0.0f;

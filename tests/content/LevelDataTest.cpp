@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{12, "position = [0, 0]"}},
                   "12: start.position: must be a list of three numbers, ..."},
         Malformed{
-            "UnknownRig", {{2, "rig = \"drone\""}}, "2: rig: unknown rig \"drone\" (use follow or vehicle)"},
+            "UnknownRig", {{2, "rig = \"drone\""}}, "2: rig: unknown rig \"drone\" (use follow, vehicle or gunrun)"},
         Malformed{
             "BelowQuota",
             {{1, "level = 3"}},

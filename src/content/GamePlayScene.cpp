@@ -585,8 +585,6 @@ void buildGunRun(World& w, GamePlayParts& parts, PlyerBulletController* shots) {
     const Vec2 corner(1.0f, 0.0f);
     pressButton(w, "FireButton", parts.carControls, corner, Vec2(-60.0f, 60.0f), Vec2(230.0f), "Fire", shots,
                 "OnCarFireDown", nullptr, "FireButton");
-    clickButton(w, "Reset", parts.carControls, corner, Vec2(-60.0f, 320.0f), Vec2(170.0f), "Right", hud2,
-                "OnBtnReset", "ResetButton");
     clickButton(w, "Refresh", parts.carControls, corner, Vec2(-260.0f, 320.0f), Vec2(140.0f), "Lift",
                 car->getComponent<HurdleDetection>(), "OnRefreshBtn", "RefreshButton");
 }

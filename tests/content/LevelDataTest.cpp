@@ -225,8 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NotATriple",
                   {{12, "position = [0, 0]"}},
                   "12: start.position: must be a list of three numbers, ..."},
-        Malformed{
-            "UnknownRig", {{2, "rig = \"drone\""}}, "2: rig: unknown rig \"drone\" (use follow, vehicle or gunrun)"},
+        Malformed{"UnknownRig",
+                  {{2, "rig = \"drone\""}},
+                  "2: rig: unknown rig \"drone\" (use follow, vehicle or gunrun)"},
         Malformed{
             "BelowQuota",
             {{1, "level = 3"}},

@@ -10,6 +10,7 @@
 #include "app/HeadlessPlatform.h"
 #include "app/PlayChecks.h"
 #include "app/Players.h"
+#include "app/Recording.h"
 #include "app/Scenario.h"
 #include "content/GamePlayScene.h"
 #include "content/Scenes.h"
@@ -33,17 +34,24 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
-    if (!o.record.empty() || !o.replay.empty()) {
-        err << "tideshift: recordings are not supported by this build\n";
-        return 2;
-    }
-
     Log::setConsoleLevel(o.logInfo ? LogLevel::Info : LogLevel::Error);
+    // A replay plays on the platform, from the scene, seed and settings it was recorded with.
+    std::optional<Replayer> replayer;
+    if (!o.replay.empty()) {
+        std::string error;
+        auto recording = Recording::load(o.replay, error);
+        if (!recording) {
+            err << "tideshift: " << error << "\n";
+            return 2;
+        }
+        replayer.emplace(std::move(*recording));
+    }
+    const bool android = replayer ? replayer->recording().android : o.android.value_or(false);
     SdlPlatformLayerOptions layer;
-    layer.android = o.android.value_or(false);
+    layer.android = android;
     installSdlPlatformLayer(layer);
     Application::clearQuitRequest();
-    Application::setPlatformAndroid(o.android.value_or(false));
+    Application::setPlatformAndroid(android);
 
     // Everything that can be wrong with the input is found before anything runs.
     Scenario scenario;
@@ -62,6 +70,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
                         : o.level             ? "Game_Play"
                                               : defaultStartScene(world);
     if (playsALevel(o)) start = "Game_Play";
+    if (replayer) start = replayer->recording().startScene;
     if (!world.hasScene(start)) {
         std::string names;
         for (const auto& n : world.sceneNames()) names += (names.empty() ? "" : ", ") + n;
@@ -71,7 +80,21 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     std::unique_ptr<Platform> platform;
-    if (o.headless) {
+    if (replayer) {
+        if (o.headless) {
+            platform = replayer->headlessPlatform();
+        } else {
+            std::string ignored;
+            Options window = o;
+            if (!replayer->recording().frames.empty()) {
+                window.windowWidth = replayer->recording().frames.front().width;
+                window.windowHeight = replayer->recording().frames.front().height;
+            }
+            auto device = makeDeviceAppPlatform(window, ignored);
+            if (!device) return 2;
+            platform = replayer->windowPlatform(std::move(device));
+        }
+    } else if (o.headless) {
         HeadlessConfig config;
         config.frameSeconds = o.frameSeconds;
         auto headless = std::make_unique<HeadlessPlatform>(config);
@@ -89,12 +112,25 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     } else {
         // The device reports why a window cannot be opened; that one message is enough.
         std::string ignored;
-        platform = makeDeviceAppPlatform(o, ignored);
-        if (!platform) return 2;
+        auto device = makeDeviceAppPlatform(o, ignored);
+        if (!device) return 2;
+        if (!o.scenario.empty()) {
+            device->setScenario(std::move(scenario), out, err);
+            std::string error;
+            if (!device->scenario()->validate(world, error)) {
+                err << "tideshift: " << error << "\n";
+                return 2;
+            }
+        }
+        platform = std::move(device);
     }
 
-    // The player's saves are opened only by the windowed game or on request.
-    if (!o.dataDir.empty()) {
+    // The player's saves are opened only by the windowed game or on request; a replay starts from
+    // the settings it recorded, in memory.
+    if (replayer) {
+        Settings::openInMemory();
+        for (const auto& [k, v] : replayer->recording().settings) Settings::setInt(k, v);
+    } else if (!o.dataDir.empty()) {
         Settings::open(o.dataDir);
     } else if (o.headless) {
         Settings::openInMemory();
@@ -102,32 +138,51 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         Settings::open(Settings::defaultDirectory());
     }
 
-    if (o.seed) {
-        Random::setGlobalSeed(*o.seed);
-    } else if (o.headless) {
-        Random::setGlobalSeed(Random::kDefaultSeed);
-    } else {
-        Random::setGlobalSeed(
-            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uint64_t seed = Random::kDefaultSeed;
+    if (replayer) {
+        seed = replayer->recording().seed;
+    } else if (o.seed) {
+        seed = *o.seed;
+    } else if (!o.headless) {
+        seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
+    Random::setGlobalSeed(seed);
 
     if (o.level) Settings::setInt(kLevelNo, *o.level);
+
+    // A recording notes where the game started from; its first system sees a frame before any
+    // player does, its last after them all.
+    std::optional<Recorder> recorder;
+    if (!o.record.empty()) {
+        Recording header;
+        header.seed = seed;
+        header.android = android;
+        header.startScene = start;
+        header.level = Settings::getInt(kLevelNo, 1);
+        for (const auto& [k, v] : Settings::all()) header.settings[k] = v;
+        recorder.emplace(std::move(header));
+        world.addSystem(recorder->first());
+    }
+    if (replayer) world.addSystem(&*replayer);
+    const int playedLevel = replayer ? replayer->recording().level : o.level.value_or(0);
+    const bool checked = playsALevel(o) || (replayer && start == "Game_Play" && playedLevel >= 1);
 
     // Whoever plays, the play checks watch every frame and the autoplay's report says how it ended.
     std::optional<PlayChecks> checks;
     std::optional<Autoplay> autoplay;
     std::optional<RandomPlayer> randomPlayer;
     std::optional<ButtonPlayer> buttonPlayer;
-    if (playsALevel(o)) {
-        checks.emplace(*o.level);
+    if (checked) {
+        checks.emplace(playedLevel);
         checks->setIdlePlayer(o.idlePlayer);
         if (!o.playChecks.empty()) checks->onlyChecks({o.playChecks.begin(), o.playChecks.end()});
         world.addSystem(&*checks);
-        autoplay.emplace(*o.level);
+        autoplay.emplace(playedLevel);
         autoplay->setDriving(o.autoplay);
         if (!o.playOn) autoplay->setChecks(&*checks);
         if (o.playSeconds) autoplay->setSecondsLimit(*o.playSeconds);
         if (o.idlePlayer) autoplay->setPlayerName("idle");
+        if (replayer) autoplay->setPlayerName("replay");
         if (o.randomPlayer) {
             autoplay->setPlayerName("random " + std::to_string(*o.randomPlayer));
             randomPlayer.emplace(*o.randomPlayer, &*checks);
@@ -142,9 +197,24 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         if (!o.headless) autoplay->setLingerSeconds(3.0);
         world.addSystem(&*autoplay);
     }
+    if (recorder) world.addSystem(recorder->last());
 
     world.loadScene(start);
-    int rc = runGameLoop(world, *platform);
+    int rc = runGameLoop(world, recorder ? recorder->wrap(*platform) : *platform);
+    if (recorder) {
+        world.removeSystem(recorder->first());
+        world.removeSystem(recorder->last());
+        std::string error;
+        if (!recorder->recording().save(o.record, error)) {
+            err << "tideshift: " << error << "\n";
+            if (rc == 0) rc = 2;
+        }
+    }
+    if (replayer) {
+        world.removeSystem(&*replayer);
+        for (const std::string& miss : replayer->misses())
+            err << "tideshift: replay went astray: " << miss << "\n";
+    }
     // A level file that could not be read has already said why; the run did not play.
     if (!gamePlayBuildError().empty() && rc == 0) rc = 2;
     if (autoplay) {
@@ -161,7 +231,8 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         if (buttonPlayer && o.logInfo)
             for (const std::string& t : buttonPlayer->tried()) out << "  tried " << t << "\n";
         const bool won = autoplay->report().won();
-        const bool passed = !checks->failed() && (o.autoplay ? won : true);
+        const bool passed =
+            !checks->failed() && (o.autoplay ? won : true) && (!replayer || replayer->misses().empty());
         if (o.randomPlayer && checks->failed())
             out << "random player seed " << *o.randomPlayer << " failed; replay it with --random-player "
                 << *o.randomPlayer << " --level " << *o.level << "\n";

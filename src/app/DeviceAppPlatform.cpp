@@ -13,9 +13,59 @@ DeviceAppPlatform::DeviceAppPlatform(std::optional<long long> frames, std::strin
     if (!screenshot_.empty() && !frameLimit_) frameLimit_ = 1;
 }
 
-bool DeviceAppPlatform::beginFrame(World&) {
+DeviceAppPlatform::~DeviceAppPlatform() = default;
+
+void DeviceAppPlatform::setScenario(Scenario scenario, std::ostream& out, std::ostream& err) {
+    runner_ =
+        std::make_unique<ScenarioRunner>(std::move(scenario), static_cast<ScenarioDevice&>(*this), out, err);
+    device_.setInputHook([this] { applyScenarioKeys(); });
+}
+
+void DeviceAppPlatform::beginFrame() {
+    thisFrame_ = std::move(queued_);
+    queued_.clear();
+}
+
+// The same edges as the headless keyboard: a tap goes down in this frame and up in the next.
+void DeviceAppPlatform::applyScenarioKeys() {
+    for (auto [key, event] : thisFrame_)
+        if (event == HeadlessDevice::KeyEvent::Press) std::erase(tapsToRelease_, key);
+    for (Key k : tapsToRelease_) Input::release(k);
+    tapsToRelease_.clear();
+    for (auto [key, event] : thisFrame_) {
+        switch (event) {
+            case HeadlessDevice::KeyEvent::Tap:
+                Input::press(key);
+                tapsToRelease_.push_back(key);
+                break;
+            case HeadlessDevice::KeyEvent::Press:
+                Input::press(key);
+                break;
+            case HeadlessDevice::KeyEvent::Release:
+                Input::release(key);
+                break;
+        }
+    }
+    thisFrame_.clear();
+}
+
+bool DeviceAppPlatform::screenshot(const std::string& file, std::string&) {
+    pictures_.push_back(file);
+    return true;
+}
+
+bool DeviceAppPlatform::beginFrame(World& world) {
     if (frameLimit_ && framesRun_ >= *frameLimit_) return false;
+    if (runner_ && !runner_->nextFrame(world)) return false;
     return device_.pumpEvents();
+}
+
+void DeviceAppPlatform::finish(World& world) {
+    if (runner_) runner_->finish(world);
+}
+
+int DeviceAppPlatform::exitCode() const {
+    return failed_ || (runner_ && runner_->failed()) ? 1 : 0;
 }
 
 void DeviceAppPlatform::endFrame(World& world) {
@@ -32,23 +82,30 @@ void DeviceAppPlatform::endFrame(World& world) {
     // The back buffer holds the frame only until it is presented.
     if (!screenshot_.empty() && frameLimit_ && framesRun_ == *frameLimit_ && !device_.screenshot(screenshot_))
         failed_ = true;
+    for (const std::string& file : pictures_)
+        if (!device_.screenshot(file)) failed_ = true;
+    pictures_.clear();
     device_.present();
     // Start-up is measured to this line (bench_startup reads it with --log info).
     if (framesRun_ == 1) Log::info("window: first frame presented");
 }
 
-std::unique_ptr<Platform> makeDeviceAppPlatform(const Options& options, std::string& error) {
+std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options, std::string& error) {
     auto p = std::make_unique<DeviceAppPlatform>(options.frames, options.screenshot);
     DeviceOptions d;
     d.gles = options.gles || options.android.value_or(false);
     d.renderScale = options.renderScale.value_or(1.0f);
     // Pictures are taken at a fixed size so they compare between machines.
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() || !options.scenario.empty()) {
         d.width = 1280;
         d.height = 720;
     }
     if (options.fixedFrameTime) p->setFixedFrameSeconds(options.frameSeconds);
     p->setScreenshotEvery(options.screenshotEvery);
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        d.width = options.windowWidth;
+        d.height = options.windowHeight;
+    }
     if (!p->init(d)) {
         error = "cannot open a window (see the message above); run with --headless for no window";
         return nullptr;

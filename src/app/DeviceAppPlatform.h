@@ -1,19 +1,27 @@
 #pragma once
-// The windowed game: the device platform behind the main loop's seam, with --frames and
-// --screenshot.
+// The windowed game: the device platform behind the main loop's seam, with --frames,
+// --screenshot and scenarios played in the window.
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "app/Scenario.h"
 #include "platform/render/gl/DevicePlatform.h"
 
 namespace ts {
 
-class DeviceAppPlatform : public Platform {
+class DeviceAppPlatform : public Platform, private ScenarioDevice {
 public:
     DeviceAppPlatform(std::optional<long long> frames, std::string screenshot);
+    ~DeviceAppPlatform() override;
+
+    // Frames follow the scenario's steps; its keys arrive as if typed, its pictures are of the
+    // frames drawn.
+    void setScenario(Scenario scenario, std::ostream& out, std::ostream& err);
+    ScenarioRunner* scenario() { return runner_.get(); }
 
     bool init(const DeviceOptions& options) { return device_.init(options); }
     DevicePlatform& device() { return device_; }
@@ -28,10 +36,21 @@ public:
     void setFixedFrameSeconds(double s) { fixedSeconds_ = s; }
     void setScreenshotEvery(long long every) { every_ = every; }
     void endFrame(World& world) override;
-    int exitCode() const override { return failed_ ? 1 : 0; }
+    void finish(World& world) override;
+    int exitCode() const override;
 
 private:
+    void queueKey(Key key, HeadlessDevice::KeyEvent event) override { queued_.emplace_back(key, event); }
+    void beginFrame() override;
+    double frameSeconds() const override { return fixedSeconds_ > 0.0 ? fixedSeconds_ : 1.0 / 60.0; }
+    bool screenshot(const std::string& file, std::string& why) override;
+    void applyScenarioKeys();
+
     DevicePlatform device_;
+    std::unique_ptr<ScenarioRunner> runner_;
+    std::vector<std::pair<Key, HeadlessDevice::KeyEvent>> queued_, thisFrame_;
+    std::vector<Key> tapsToRelease_;
+    std::vector<std::string> pictures_;  // taken after the next frame is drawn
     std::optional<long long> frameLimit_;
     std::string screenshot_;
     long long framesRun_ = 0;
@@ -41,6 +60,6 @@ private:
 };
 
 // Null with a one-line reason in `error` when no window can be opened.
-std::unique_ptr<Platform> makeDeviceAppPlatform(const Options& options, std::string& error);
+std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options, std::string& error);
 
 }  // namespace ts

@@ -14,7 +14,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 void HeadlessPlatform::setScenario(Scenario scenario, std::ostream& out, std::ostream& err) {
-    runner_ = std::make_unique<ScenarioRunner>(std::move(scenario), device_, out, err);
+    runner_ = std::make_unique<ScenarioRunner>(std::move(scenario), scenarioDevice_, out, err);
 }
 
 bool HeadlessPlatform::beginFrame(World& world) {

@@ -34,6 +34,7 @@ public:
 
 private:
     HeadlessDevice device_;
+    HeadlessScenarioDevice scenarioDevice_{device_};
     InputBindings bindings_;
     std::unique_ptr<ScenarioRunner> runner_;
     std::optional<long long> frameLimit_;

@@ -35,6 +35,7 @@ struct Options {
     std::optional<double> playSeconds;          // a played run stops after this much of the level
     std::string record;                         // inputs and frame times written here
     std::string replay;                         // a recording played back
+    int windowWidth = 0, windowHeight = 0;      // the window's size (0: the default)
     bool help = false;
     bool version = false;
 };

@@ -296,6 +296,16 @@ struct LineParser {
             }
             return true;
         }
+        if (verb == "screenshot") {
+            step.kind = K::Screenshot;
+            if (!arity(2, 2, "screenshot FILE.png")) return false;
+            if (w[1].empty()) {
+                error = "screenshot needs a file name, e.g. screenshot panel.png";
+                return false;
+            }
+            step.path = w[1];
+            return true;
+        }
         if (verb == "expect") return parseExpect();
         error =
             "unknown step \"" + verb +
@@ -531,7 +541,7 @@ void dumpObjects(const World& world, std::ostream& out) {
 
 // ---------------------------------------------------------------- running
 
-ScenarioRunner::ScenarioRunner(Scenario scenario, HeadlessDevice& device, std::ostream& out,
+ScenarioRunner::ScenarioRunner(Scenario scenario, ScenarioDevice& device, std::ostream& out,
                                std::ostream& err)
     : scenario_(std::move(scenario)), device_(device), out_(out), err_(err) {
     startSeq_ = Log::lastSeq();
@@ -721,6 +731,13 @@ bool ScenarioRunner::execute(World& world, const ScenarioStep& s) {
             }
             out_.flush();
             return true;
+        case K::Screenshot: {
+            // The picture is of the next frame drawn. Without a window the same scenario still runs.
+            std::string why;
+            if (!device_.screenshot(s.path, why))
+                out_ << scenario_.name << ":" << s.line << ": no screenshot: " << why << "\n";
+            return true;
+        }
     }
     return true;
 }

@@ -8,7 +8,7 @@
 //   set KEY VALUE
 //   expect setting KEY VALUE | expect log "TEXT" | expect scene NAME
 //   expect active PATH yes|no | expect text PATH "TEXT" | expect timescale V
-//   dump settings|objects|log
+//   dump settings|objects|log | screenshot FILE.png
 //
 // Paths: "Canvas/Panel/Button" (the first segment names a root), "Parent/#2" (a child by
 // index), "tag:MainCamera" and "type:TimeController" (the first active object with that tag or
@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless/HeadlessDevice.h"
 #include "platform/input/Input.h"
 
 namespace ts {
@@ -48,6 +49,7 @@ struct ScenarioStep {
         ExpectText,
         ExpectTimescale,
         Dump,
+        Screenshot,
     };
     enum class KeyAction { Down, Up, Held };
     enum class DumpWhat { Settings, Objects, Log };
@@ -92,10 +94,39 @@ bool validPathSyntax(std::string_view path, std::string* why = nullptr);
 // images), alpha=, interactable=no.
 void dumpObjects(const World& world, std::ostream& out);
 
+// What a scenario drives: keys for the next frame, the frame clock, and pictures of the frames
+// (in the window; a headless run has none to take).
+class ScenarioDevice {
+public:
+    virtual ~ScenarioDevice() = default;
+    virtual void queueKey(Key key, HeadlessDevice::KeyEvent event) = 0;
+    // Starts a frame's input: what was queued goes in.
+    virtual void beginFrame() = 0;
+    virtual double frameSeconds() const = 0;
+    // Saves the next frame drawn as a PNG. False, with why, when there is no window.
+    virtual bool screenshot(const std::string& file, std::string& why) = 0;
+};
+
+// The headless devices behind the scenario seam.
+class HeadlessScenarioDevice : public ScenarioDevice {
+public:
+    explicit HeadlessScenarioDevice(HeadlessDevice& device) : device_(device) {}
+    void queueKey(Key key, HeadlessDevice::KeyEvent event) override { device_.queueKey(key, event); }
+    void beginFrame() override { device_.beginFrame(); }
+    double frameSeconds() const override { return device_.frameSeconds(); }
+    bool screenshot(const std::string&, std::string& why) override {
+        why = "a headless run draws no frames; run the scenario without --headless to take pictures";
+        return false;
+    }
+
+private:
+    HeadlessDevice& device_;
+};
+
 // Runs a parsed scenario against a world, a step at a time, between frames.
 class ScenarioRunner {
 public:
-    ScenarioRunner(Scenario scenario, HeadlessDevice& device, std::ostream& out, std::ostream& err);
+    ScenarioRunner(Scenario scenario, ScenarioDevice& device, std::ostream& out, std::ostream& err);
 
     // What can only be checked against the world: every scene named by load / expect scene is
     // registered. On failure returns false with "NAME:LINE: message".
@@ -117,7 +148,7 @@ private:
     bool fail(const ScenarioStep& step, const std::string& found);
 
     Scenario scenario_;
-    HeadlessDevice& device_;
+    ScenarioDevice& device_;
     std::ostream& out_;
     std::ostream& err_;
     std::size_t next_ = 0;

@@ -136,14 +136,27 @@ bool Button::click() {
     return true;
 }
 
+namespace {
+Button::PressObserver& pressObserver() {
+    static Button::PressObserver observer;
+    return observer;
+}
+}  // namespace
+
+void Button::setPressObserver(PressObserver observer) {
+    pressObserver() = std::move(observer);
+}
+
 void Button::pointerDown() {
     if (!canPress()) return;
+    if (pressObserver()) pressObserver()(*this, true, true);
     held_ = true;
     for (const auto& b : std::vector<UiBinding>(onPressed)) b.invoke();
 }
 
 void Button::pointerUp(bool over) {
     if (!held_) return;
+    if (pressObserver()) pressObserver()(*this, false, over);
     held_ = false;
     for (const auto& b : std::vector<UiBinding>(onReleased)) b.invoke();
     if (!over || !canPress()) return;

@@ -147,6 +147,9 @@ public:
     void pointerDown();
     void pointerUp(bool over);
     bool held() const { return held_; }
+    // Automation (recordings of a game) hears of every press and release, whoever makes it.
+    using PressObserver = std::function<void(Button&, bool down, bool over)>;
+    static void setPressObserver(PressObserver observer);
     bool hovered = false;
     bool focused() const;  // holds the keyboard and controller focus
 

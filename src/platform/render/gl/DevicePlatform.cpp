@@ -158,6 +158,7 @@ bool DevicePlatform::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (audio_) audio_->poll();
+    if (inputHook_) inputHook_();
     if (World* w = World::currentOrNull()) bindings_.update(*w);
     return !quit_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The real machine: an SDL window with an OpenGL 3.3 (or ES 3.0) context, its events turned into keys,
 // pointers, controllers and bindings, the renderer, sound and screenshots.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,9 @@ public:
 
     // Starts the frame's input (Input::beginFrame) and handles every pending event; false on quit.
     bool pumpEvents();
+    // Automation: run in pumpEvents once the frame's events are in, before the bindings read them
+    // (keys from a scenario, a replayed recording).
+    void setInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     // Real seconds since the last call; 0 while minimised, so real time pauses with the window.
     double frameSeconds();
     void render(World& world);
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<SdlControllers> controllers_;
     InputBindings bindings_;
     PointerInput pointers_;
+    std::function<void()> inputHook_;
     bool quit_ = false;
     bool fullscreen_ = false;
     bool minimised_ = false;

@@ -118,8 +118,8 @@ GameObject* hitBurstTemplate(World& w, const Meshes& m) {
     BurstBuilder b(w, "HitBurst", Vec3(1.0f, 0.8f, 0.5f), 3.0f, 5.0f, 0.12f);
     b.add(b.kind(flashKind(0.14f, 0.7f, 1.8f)), 1, m.quad,
           glowMaterial(Vec4(1.0f, 0.9f, 0.65f, 0.95f), 2.0f, "glow"), Vec3(1.3f));
-    b.add(b.kind(sparkKind(4.0f, 9.0f, 0.35f)), 10, m.bead,
-          glowMaterial(Vec4(1.0f, 0.82f, 0.35f, 1.0f), 3.0f), Vec3(1.3f));
+    b.add(b.kind(sparkKind(4.0f, 9.0f, 0.35f)), 6, m.bead, glowMaterial(Vec4(1.0f, 0.82f, 0.35f, 1.0f), 3.0f),
+          Vec3(1.3f));
     return b.root;
 }
 
@@ -127,7 +127,7 @@ GameObject* killBurstTemplate(World& w, const Meshes& m) {
     BurstBuilder b(w, "KillBurst", Vec3(1.0f, 0.6f, 0.3f), 6.0f, 12.0f, 0.45f);
     b.add(b.kind(flashKind(0.3f, 0.5f, 1.8f)), 1, m.quad,
           glowMaterial(Vec4(1.0f, 0.75f, 0.4f, 1.0f), 2.5f, "glow"), Vec3(4.5f));
-    b.add(b.kind(sparkKind(5.0f, 11.0f, 0.5f)), 12, m.bead, glowMaterial(Vec4(1.0f, 0.7f, 0.3f, 1.0f), 3.0f),
+    b.add(b.kind(sparkKind(5.0f, 11.0f, 0.5f)), 8, m.bead, glowMaterial(Vec4(1.0f, 0.7f, 0.3f, 1.0f), 3.0f),
           Vec3(1.8f));
     BurstKind debris;
     debris.speedMin = 3.0f;
@@ -142,8 +142,8 @@ GameObject* killBurstTemplate(World& w, const Meshes& m) {
     debris.spin = 360.0f;
     Material metal = Material::colored(Vec4(0.32f, 0.3f, 0.3f, 1.0f));
     metal.emission = Vec3(0.35f, 0.12f, 0.02f);  // still hot
-    b.add(b.kind(debris), 9, m.chunk, metal, Vec3(1.0f), true);
-    b.add(b.kind(bubbleKind(0.5f, 2.0f, 1.9f, 1.6f)), 14, m.bubble,
+    b.add(b.kind(debris), 6, m.chunk, metal, Vec3(1.0f), true);
+    b.add(b.kind(bubbleKind(0.5f, 2.0f, 1.9f, 1.6f)), 8, m.bubble,
           glowMaterial(Vec4(0.75f, 0.92f, 1.0f, 0.7f), 0.25f), Vec3(1.0f));
     BurstKind silt;
     silt.speedMin = 0.3f;
@@ -157,7 +157,7 @@ GameObject* killBurstTemplate(World& w, const Meshes& m) {
     Material dust = Material::colored(Vec4(0.42f, 0.45f, 0.4f, 0.4f));
     dust.transparent = true;
     dust.unlit = true;
-    b.add(b.kind(silt), 4, m.puff, dust, Vec3(1.0f));
+    b.add(b.kind(silt), 2, m.puff, dust, Vec3(1.0f));
     return b.root;
 }
 
@@ -166,7 +166,7 @@ GameObject* wakeTemplate(World& w, const Meshes& m) {
     // Small and faint: the follow camera sits just behind the car, where the wake rises.
     BurstKind k = bubbleKind(0.2f, 0.5f, 0.7f, 0.4f);
     k.alphaStart = 0.45f;
-    b.add(b.kind(k), 3, m.bubble, glowMaterial(Vec4(0.8f, 0.95f, 1.0f, 0.5f), 0.1f), Vec3(0.45f));
+    b.add(b.kind(k), 2, m.bubble, glowMaterial(Vec4(0.8f, 0.95f, 1.0f, 0.5f), 0.1f), Vec3(0.45f));
     return b.root;
 }
 

@@ -30,7 +30,8 @@ public:
     static constexpr float kFlashSeconds = 0.45f;
     static constexpr float kShakeSeconds = 0.3f;
     static constexpr float kShakeAmplitude = 0.12f;  // units at the start of a shake
-    static constexpr float kWakeInterval = 0.12f;
+    static constexpr float kWakeInterval =
+        0.25f;  // each puff is a few draws; software rendering pays per draw
     static constexpr float kWakeSpeed = 1.5f;
 
     std::vector<Watched> enemies;

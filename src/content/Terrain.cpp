@@ -174,7 +174,10 @@ Mesh Terrain::mesh(float cellSize) const {
 GameObject* buildSeabed(World& world, const Terrain& terrain, GameObject* parent) {
     GameObject* seabed = world.createObject("Seabed", parent);
     seabed->setTag("Grass");
-    seabed->addComponent<MeshRenderer>(share(terrain.mesh()), Material::colored(Vec4(1.0f)));
+    // Sand has no gloss (and the widest surface skips the highlight's cost).
+    Material sand = Material::colored(Vec4(1.0f));
+    sand.specular = 0.0f;
+    seabed->addComponent<MeshRenderer>(share(terrain.mesh()), sand);
     GameObject* ground = world.createObject("Ground", seabed);
     ground->setTag("Grass");
     HeightGrid g = terrain.heightGrid();

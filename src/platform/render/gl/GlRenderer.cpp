@@ -109,7 +109,8 @@ void main() {
         if (uLit != 0) {
             for (int i = 0; i < uDirCount; ++i) {
                 light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
-                shine += uDirColor[i] * pow(max(dot(n, normalize(v - uDirDir[i])), 0.0), 24.0);
+                if (uShine.x > 0.0)
+                    shine += uDirColor[i] * pow(max(dot(n, normalize(v - uDirDir[i])), 0.0), 24.0);
             }
             for (int i = 0; i < uPointCount; ++i) {
                 vec3 d = uPointPos[i] - vWorld;
@@ -121,7 +122,7 @@ void main() {
                     fall *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.35), dot(-l, uPointSpot[i].xyz));
                 vec3 c = uPointColor[i].rgb * fall * fall;
                 light += c * max(dot(n, l), 0.0);
-                shine += c * pow(max(dot(n, normalize(v + l)), 0.0), 24.0);
+                if (uShine.x > 0.0) shine += c * pow(max(dot(n, normalize(v + l)), 0.0), 24.0);
             }
             if (uCaustics != 0) {
                 vec2 cuv = vWorld.xz * uCausticParams.x;

@@ -144,6 +144,8 @@ bool PlayChecks::inputGiven() const {
     if (TouchInput::getAxis(kTouchAxis) != 0.0f) return true;
     for (int k = 1; k < static_cast<int>(Key::Count); ++k)
         if (Input::getKey(static_cast<Key>(k))) return true;
+    for (DragArea* d : DragArea::all())
+        if (d->isActiveAndEnabled() && d->touching()) return true;
     bool given = false;
     World::current().forEachObject(
         [&](GameObject& o) {
@@ -395,8 +397,13 @@ void PlayChecks::watchEnemies(const World& w) {
                 if (s->dist <= SimpleSharkEnemyScript::kSightDistance) engage(e, now, w.frameTime());
                 const bool biting = s->dist <= SimpleSharkEnemyScript::kBiteDistance ||
                                     (s->anim && s->anim->state() == "AttackUp");
+                // The retreat is seen in the shark's way back to its end marker, not in its flag alone.
+                GameObject* home = s->endMarker.get();
+                const float toHome =
+                    home ? glm::length(home->transform().position() - o->transform().position()) : 0.0f;
+                if (biting && !e.bit) e.homeAtBite = toHome;
                 if (biting) e.bit = true;
-                if (e.bit && s->attack) e.retreated = true;
+                if (e.bit && s->attack && home && toHome < e.homeAtBite - 1.0f) e.retreated = true;
                 if (e.retreated && !s->translateCheck) e.held = true;
                 e.attacked = e.bit && e.retreated && e.held;
                 break;

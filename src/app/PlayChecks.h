@@ -108,6 +108,7 @@ private:
         bool bit = false, retreated = false, held = false;  // shark's cycle, in order
         bool attacked = false;                              // robot fired, monster attacked, chaser bit
         float lastShootTime = 1.0f;
+        float homeAtBite = 0.0f;  // shark: how far its end marker was when it bit
     };
     struct Shot {
         Ref<GameObject> object;

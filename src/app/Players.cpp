@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kTouchAxis = "horizontalTouch";
 constexpr float kTouchMax = 10.0f;
+constexpr float kDragMax = 12.0f;  // canvas units a frame
 
 // The on-screen buttons a finger could press now, in scene order.
 std::vector<Button*> pressableButtons(World& w) {
@@ -78,6 +79,7 @@ bool RandomPlayer::press(Button* b) {
 
 void RandomPlayer::release() {
     for (auto& [stick, value] : stickValues_) value = Vec2(0.0f);
+    drag_ = Vec2(0.0f);
     if (TouchInput::getAxis(kTouchAxis) != 0.0f) TouchInput::setAxis(kTouchAxis, 0.0f);
     touch_ = 0.0f;
 }
@@ -94,6 +96,10 @@ void RandomPlayer::newSegment(double now) {
         value = Vec2(axis(), axis());
     }
     touch_ = rest || uniform() < 0.7 ? 0.0f : static_cast<float>(between(-kTouchMax, kTouchMax));
+    // A finger dragging across a drag area (the gun run's turret), now and then.
+    drag_ = rest || uniform() < 0.5 ? Vec2(0.0f)
+                                    : Vec2(static_cast<float>(between(-kDragMax, kDragMax)),
+                                           static_cast<float>(between(-kDragMax, kDragMax)));
     fireRate_ = rest ? 0.0f : static_cast<float>(uniform() < 0.5 ? between(0.5, 4.0) : 0.0);
 }
 
@@ -132,6 +138,11 @@ void RandomPlayer::beforeUpdate(World& w) {
     if (now >= segmentUntil_) newSegment(now);
     for (Joystick* j : sticks) j->setValue(stickValues_[j]);
     TouchInput::setAxis(kTouchAxis, touch_);
+    for (DragArea* d : DragArea::all()) {
+        if (!d->isActiveAndEnabled()) continue;
+        d->setTouching(drag_ != Vec2(0.0f));
+        if (drag_ != Vec2(0.0f)) d->addDrag(drag_);
+    }
 
     auto pressNamed = [&](auto pick) {
         std::vector<Button*> choice;
@@ -272,8 +283,22 @@ bool ButtonPlayer::nextItem(World& w) {
         if (tryKey(b.keys.front(), b.control, controlOnScreen(b.control))) return true;
     }
     // One way along each axis: the other may be barred by the seabed (down) or mirror it.
-    for (const AxisBinding& a : bindings_.axes)
+    // A stick's keys must move something while the stick is on screen.
+    auto stickOnScreen = [&](const std::string& control) {
+        bool on = false;
+        w.forEachObject(
+            [&](GameObject& o) {
+                if (!on && ControlName::of(o) == control)
+                    if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled()) on = true;
+            },
+            false);
+        return on;
+    };
+    for (const AxisBinding& a : bindings_.axes) {
+        const bool stick = a.target == AxisBinding::Target::Joystick;
+        if (stick && !stickOnScreen(a.control)) continue;
         if (!a.positive.empty() && tryKey(a.positive.front(), a.control, true)) return true;
+    }
     if (leaver && !leaverPressed_) {
         item_.name = leaver->gameObject().path();
         item_.button = leaver;

@@ -51,6 +51,7 @@ private:
     double resumeAt_ = -1.0;
     float fireRate_ = 0.0f;  // presses per second in this segment
     float touch_ = 0.0f;
+    Vec2 drag_{0.0f};
     std::map<const Joystick*, Vec2> stickValues_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -154,21 +155,58 @@ HeightGrid Terrain::heightGrid(float cellSize) const {
     return g;
 }
 
+namespace {
+
+// Sand colours on a piece of seabed whose vertices sit `offset` away from their world place.
+void colourSand(Mesh& m, Vec3 offset, const LevelTerrain& shape,
+                const std::function<float(float, float, unsigned)>& noise) {
+    const float amp = std::max(shape.amplitude, 0.5f);
+    for (Vertex& v : m.vertices) {
+        const Vec3 p = v.position + offset;
+        // Troughs hold shadow and silt; crests catch the light.
+        float t = std::clamp((p.y + 0.3f * amp) / (1.3f * amp), 0.0f, 1.0f);
+        float speckle = 0.06f * noise(p.x * 0.35f, p.z * 0.35f, 9);
+        Vec3 c = shape.colour * (0.62f + 0.45f * t + speckle);
+        v.color = Vec4(glm::clamp(c, Vec3(0.0f), Vec3(1.0f)), 1.0f);
+    }
+}
+
+}  // namespace
+
 Mesh Terrain::mesh(float cellSize) const {
     const int cells = std::max(1, static_cast<int>(std::lround(shape_.size / cellSize)));
     Mesh m = Mesh::heightField(cells, cells, Vec2(shape_.size),
                                [this](float x, float z) { return terrainHeight(x, z); });
     m.name = "seabed";
-    const float amp = std::max(shape_.amplitude, 0.5f);
-    const Vec3 sand = shape_.colour;
-    for (Vertex& v : m.vertices) {
-        // Troughs hold shadow and silt; crests catch the light.
-        float t = std::clamp((v.position.y + 0.3f * amp) / (1.3f * amp), 0.0f, 1.0f);
-        float speckle = 0.06f * noise(v.position.x * 0.35f, v.position.z * 0.35f, 9);
-        Vec3 c = sand * (0.62f + 0.45f * t + speckle);
-        v.color = Vec4(glm::clamp(c, Vec3(0.0f), Vec3(1.0f)), 1.0f);
-    }
+    colourSand(m, Vec3(0.0f), shape_, [this](float x, float z, unsigned salt) { return noise(x, z, salt); });
     return m;
+}
+
+std::vector<Terrain::Piece> Terrain::pieces(int perSide, float cellSize) const {
+    perSide = std::max(perSide, 1);
+    const int cells = std::max(1, static_cast<int>(std::lround(shape_.size / cellSize)));
+    // Whole cells per piece, so the pieces meet exactly where the one mesh has its vertices.
+    const int per = std::max(1, (cells + perSide - 1) / perSide);
+    const float cell = shape_.size / static_cast<float>(cells);
+    std::vector<Piece> out;
+    for (int pr = 0; pr * per < cells; ++pr) {
+        for (int pc = 0; pc * per < cells; ++pc) {
+            const int cols = std::min(per, cells - pc * per), rows = std::min(per, cells - pr * per);
+            const Vec2 size(static_cast<float>(cols) * cell, static_cast<float>(rows) * cell);
+            const Vec3 centre(-halfSize() + static_cast<float>(pc * per) * cell + size.x * 0.5f, 0.0f,
+                              -halfSize() + static_cast<float>(pr * per) * cell + size.y * 0.5f);
+            Piece piece;
+            piece.centre = centre;
+            piece.mesh = Mesh::heightField(cols, rows, size, [this, centre](float x, float z) {
+                return terrainHeight(centre.x + x, centre.z + z);
+            });
+            piece.mesh.name = "seabed";
+            colourSand(piece.mesh, centre, shape_,
+                       [this](float x, float z, unsigned salt) { return noise(x, z, salt); });
+            out.push_back(std::move(piece));
+        }
+    }
+    return out;
 }
 
 GameObject* buildSeabed(World& world, const Terrain& terrain, GameObject* parent) {
@@ -177,7 +215,12 @@ GameObject* buildSeabed(World& world, const Terrain& terrain, GameObject* parent
     // Sand has no gloss (and the widest surface skips the highlight's cost).
     Material sand = Material::colored(Vec4(1.0f));
     sand.specular = 0.0f;
-    seabed->addComponent<MeshRenderer>(share(terrain.mesh()), sand);
+    for (Terrain::Piece& piece : terrain.pieces(Terrain::kPiecesPerSide)) {
+        GameObject* part = world.createObject("Piece", seabed);
+        part->setTag("Grass");
+        part->transform().setLocalPosition(piece.centre);
+        part->addComponent<MeshRenderer>(share(std::move(piece.mesh)), sand);
+    }
     GameObject* ground = world.createObject("Ground", seabed);
     ground->setTag("Grass");
     HeightGrid g = terrain.heightGrid();

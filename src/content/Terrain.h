@@ -53,6 +53,15 @@ public:
     HeightGrid heightGrid(float cellSize = kDefaultCell) const;
     // Centred on the origin, with sand colours: darker in the troughs, paler on the crests.
     Mesh mesh(float cellSize = kDefaultCell) const;
+    // The same surface cut into perSide x perSide square pieces, each centred on its own middle
+    // (at `centre` in world space), so the renderer can skip the pieces out of view and light each
+    // with only the lamps that reach it.
+    struct Piece {
+        Vec3 centre{0.0f};
+        Mesh mesh;
+    };
+    std::vector<Piece> pieces(int perSide, float cellSize = kDefaultCell) const;
+    static constexpr int kPiecesPerSide = 5;
 
 private:
     float natural(float x, float z) const;
@@ -63,8 +72,8 @@ private:
     Vec2 duneDirection_{1.0f, 0.0f};
 };
 
-// The seabed object: its mesh, and a "Grass" tagged height-field collider child so driving on the
-// bare seabed never counts as a crash.
+// The seabed object: its mesh in pieces (children "Piece"), and a "Grass" tagged height-field collider child
+// so driving on the bare seabed never counts as a crash.
 GameObject* buildSeabed(World& world, const Terrain& terrain, GameObject* parent = nullptr);
 
 }  // namespace ts

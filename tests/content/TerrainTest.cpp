@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "content/Terrain.h"
 #include "platform/core/World.h"
@@ -123,6 +124,34 @@ TEST(TerrainTest, MeshAndGridFollowTheHeightsWithDarkerTroughs) {
     }
     EXPECT_LT(low->color.r + low->color.g + low->color.b, high->color.r + high->color.g + high->color.b);
     EXPECT_TRUE(std::isfinite(m.bounds.min.y) && std::isfinite(m.bounds.max.y));
+}
+
+// The pieces the seabed is drawn in make up the one surface: every vertex of every piece stands
+// where a vertex of the whole mesh stands, with its height, normal and colour, and no cell is
+// drawn twice or left out.
+TEST(TerrainTest, SeabedPiecesMakeUpTheWholeSurface) {
+    const Terrain t(terrainOf(33, 8.0f));
+    const Mesh whole = t.mesh();
+    std::map<std::pair<long, long>, const Vertex*> byPlace;
+    auto key = [](Vec3 p) { return std::pair{std::lround(p.x * 8.0f), std::lround(p.z * 8.0f)}; };
+    for (const Vertex& v : whole.vertices) byPlace[key(v.position)] = &v;
+    std::size_t triangles = 0;
+    for (int perSide : {1, 3, Terrain::kPiecesPerSide}) {
+        triangles = 0;
+        for (const Terrain::Piece& piece : t.pieces(perSide)) {
+            triangles += piece.mesh.indices.size() / 3;
+            for (const Vertex& v : piece.mesh.vertices) {
+                const Vec3 world = v.position + piece.centre;
+                auto it = byPlace.find(key(world));
+                ASSERT_NE(it, byPlace.end())
+                    << perSide << " pieces: no vertex of the whole at " << world.x << ", " << world.z;
+                EXPECT_NEAR(world.y, it->second->position.y, 1e-3f);
+                EXPECT_NEAR(glm::distance(v.normal, it->second->normal), 0.0f, 1e-3f);
+                EXPECT_NEAR(glm::distance(v.color, it->second->color), 0.0f, 1e-3f);
+            }
+        }
+        EXPECT_EQ(triangles, whole.indices.size() / 3) << perSide << " pieces";
+    }
 }
 
 // A ray dropped on the seabed's collider lands on the drawn surface: the grid is not turned or

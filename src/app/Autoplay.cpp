@@ -281,7 +281,10 @@ void Autoplay::aimTurret(Vec3 toTarget) {
     DragArea* field = hud ? hud->touchField.get() : nullptr;
     if (!gun || !field || !field->isActiveAndEnabled() || glm::length(toTarget) < 1e-3f) return;
     const Vec3 f = gun->transform().forward();
-    const Vec3 t = glm::normalize(toTarget);
+    Vec3 t = glm::normalize(toTarget);
+    // Never steeper than a shot may leave the gun: a target right below is left to the backing off.
+    t.y = std::max(t.y, -0.45f);
+    t = glm::normalize(t);
     const float yawError = flatAngle(f, t);
     const float pitchError =
         glm::degrees(std::asin(std::clamp(t.y, -1.0f, 1.0f)) - std::asin(std::clamp(f.y, -1.0f, 1.0f)));

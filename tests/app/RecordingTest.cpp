@@ -128,7 +128,7 @@ TEST_F(RecordingTest, ADamagedRecordingIsRefusedByNameAndLine) {
     EXPECT_NE(missing.err.find("cannot read the recording"), std::string::npos) << missing.err;
 }
 
-TEST_F(RecordingTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
+TEST_F(RecordingTest, AWindowedRunRecordedReplaysHeadlessToTheSameEnd) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open the window on";
     const std::string file = (dir / "window.tsrec").string();
     const RunResult played =
@@ -138,7 +138,7 @@ TEST_F(RecordingTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     EXPECT_EQ(ending(replayed.out), ending(played.out)) << played.out << replayed.out << replayed.err;
 }
 
-TEST_F(RecordingTest, AScenarioInTheWindowSavesItsPicture) {
+TEST_F(RecordingTest, AScenarioWindowedRunSavesItsPicture) {
     const fs::path picture = dir / "moment.png";
     const fs::path scn = dir / "moment.scn";
     std::ofstream(scn) << "frames 30\nscreenshot " << picture.string()

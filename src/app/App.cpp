@@ -1,11 +1,13 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
 #include "app/Autoplay.h"
 #include "app/DeviceAppPlatform.h"
+#include "app/FpsOverlay.h"
 #include "app/GameLoop.h"
 #include "app/HeadlessPlatform.h"
 #include "app/PlayChecks.h"
@@ -15,14 +17,38 @@
 #include "content/GamePlayScene.h"
 #include "content/Scenes.h"
 #include "platform/application/Application.h"
+#include "platform/application/GameOptions.h"
 #include "platform/application/sdl/SdlPlatformLayer.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/World.h"
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 #include "platform/maths/Random.h"
 #include "platform/settings/Settings.h"
 #include "progress/ProgressKeys.h"
 
 namespace ts {
+namespace {
+
+void applyAudioOptions(const GameOptions& o) {
+    Audio::setVolume(AudioChannel::Master, o.masterVolume);
+    Audio::setVolume(AudioChannel::Music, o.musicVolume);
+    Audio::setVolume(AudioChannel::Effects, o.effectsVolume);
+}
+
+// $XDG_STATE_HOME/tideshift/tideshift.log, the last run's kept as tideshift.log.old.
+void openLogFile() {
+    std::string dir = GameFiles::userDir(GameFiles::UserDir::State);
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::path file = std::filesystem::path(dir) / "tideshift.log";
+    std::filesystem::rename(file, file.string() + ".old", ec);
+    if (!Log::openFile(file.string()))
+        Log::error("log: cannot write " + file.string() + "; the log goes to the console only");
+}
+
+}  // namespace
 
 int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.help) {
@@ -79,6 +105,13 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    // The options, like the saves: the player's for the window, DIR's with --data-dir, none for
+    // other headless runs, so tests never read or change the player's.
+    GameOptions::load(!o.dataDir.empty() ? o.dataDir
+                      : o.headless       ? std::string()
+                                         : GameFiles::userDir(GameFiles::UserDir::Config));
+    if (!o.headless) openLogFile();
+
     std::unique_ptr<Platform> platform;
     if (replayer) {
         if (o.headless) {
@@ -124,6 +157,12 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         }
         platform = std::move(device);
     }
+
+    GameOptions::setListener([p = platform.get()](const GameOptions& options) {
+        applyAudioOptions(options);
+        p->applyOptions(options);
+    });
+    GameOptions::changed();
 
     // The player's saves are opened only by the windowed game or on request; a replay starts from
     // the settings it recorded, in memory.
@@ -199,6 +238,8 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (recorder) world.addSystem(recorder->last());
 
+    FpsOverlay fps;
+    world.addSystem(&fps);
     world.loadScene(start);
     int rc = runGameLoop(world, recorder ? recorder->wrap(*platform) : *platform);
     if (recorder) {
@@ -215,6 +256,8 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         for (const std::string& miss : replayer->misses())
             err << "tideshift: replay went astray: " << miss << "\n";
     }
+    world.removeSystem(&fps);
+    GameOptions::setListener(nullptr);
     // A level file that could not be read has already said why; the run did not play.
     if (!gamePlayBuildError().empty() && rc == 0) rc = 2;
     if (autoplay) {
@@ -239,6 +282,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         if (rc == 0) rc = passed ? 0 : 1;
     }
     Settings::close();
+    Log::closeFile();
     return rc;
 }
 

@@ -1,8 +1,13 @@
 #include "app/DeviceAppPlatform.h"
 
+#include <ctime>
+#include <filesystem>
 #include <string>
 
+#include "platform/application/GameOptions.h"
 #include "platform/core/World.h"
+#include "platform/files/GameFiles.h"
+#include "platform/input/Remap.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -57,7 +62,41 @@ bool DeviceAppPlatform::screenshot(const std::string& file, std::string&) {
 bool DeviceAppPlatform::beginFrame(World& world) {
     if (frameLimit_ && framesRun_ >= *frameLimit_) return false;
     if (runner_ && !runner_->nextFrame(world)) return false;
-    return device_.pumpEvents();
+    bool running = device_.pumpEvents();
+    for (AppEvent e : device_.takeAppEvents()) lifecycle_.handle(e, world);
+    // F11 and Alt+Return switch fullscreen in the window itself; the next start remembers it.
+    GameOptions& o = GameOptions::current();
+    if (!fixedSize_ && device_.fullscreen() != o.fullscreen) {
+        o.fullscreen = device_.fullscreen();
+        GameOptions::save();
+    }
+    return running;
+}
+
+void applyRemaps(InputBindings& bindings, const GameOptions& options) {
+    std::vector<std::string> problems;
+    bindings.setRemapped(remapped(bindings.shippedTable(), options.keys, options.pad, &problems));
+    for (const auto& p : problems)
+        Log::error("options: in the remapped controls of " + GameOptions::filePath() + ", " + p +
+                   "; that remap is skipped (the options screen can set it again)");
+}
+
+void DeviceAppPlatform::applyOptions(const GameOptions& o) {
+    applyRemaps(device_.bindings(), o);
+    device_.setVsync(o.vsync);
+    if (fixedSize_) return;
+    if (o.fullscreen != device_.fullscreen()) device_.setFullscreen(o.fullscreen);
+    if (!o.fullscreen) device_.resize(o.width, o.height);
+}
+
+std::string DeviceAppPlatform::screenshotPath() {
+    std::string dir = GameFiles::userDir(GameFiles::UserDir::Data);
+    if (dir.empty()) return {};
+    char name[64] = "tideshift.png";
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (localtime_r(&now, &tm)) std::strftime(name, sizeof name, "tideshift-%Y%m%d-%H%M%S.png", &tm);
+    return (std::filesystem::path(dir) / "screenshots" / name).string();
 }
 
 void DeviceAppPlatform::finish(World& world) {
@@ -85,6 +124,16 @@ void DeviceAppPlatform::endFrame(World& world) {
     for (const std::string& file : pictures_)
         if (!device_.screenshot(file)) failed_ = true;
     pictures_.clear();
+    if (device_.takeScreenshotRequest()) {
+        std::string path = screenshotPath();
+        std::error_code ec;
+        if (path.empty()) {
+            Log::error("screenshot: no folder for pictures (neither XDG_DATA_HOME nor HOME is set)");
+        } else {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+            if (device_.screenshot(path)) Log::info("screenshot: saved " + path);
+        }
+    }
     device_.present();
     // Start-up is measured to this line (bench_startup reads it with --log info).
     if (framesRun_ == 1) Log::info("window: first frame presented");
@@ -96,16 +145,24 @@ std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options,
     d.gles = options.gles || options.android.value_or(false);
     d.renderScale = options.renderScale.value_or(1.0f);
     // Pictures are taken at a fixed size so they compare between machines.
+    const GameOptions& saved = GameOptions::current();
     if (!options.screenshot.empty() || !options.scenario.empty()) {
         d.width = 1280;
         d.height = 720;
+        p->setFixedSize(true);
+    } else {
+        d.width = saved.width;
+        d.height = saved.height;
+        d.fullscreen = saved.fullscreen;
     }
     if (options.fixedFrameTime) p->setFixedFrameSeconds(options.frameSeconds);
     p->setScreenshotEvery(options.screenshotEvery);
     if (options.windowWidth > 0 && options.windowHeight > 0) {
         d.width = options.windowWidth;
         d.height = options.windowHeight;
+        p->setFixedSize(true);
     }
+    d.vsync = saved.vsync;
     if (!p->init(d)) {
         error = "cannot open a window (see the message above); run with --headless for no window";
         return nullptr;

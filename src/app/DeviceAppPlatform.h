@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AppLifecycle.h"
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "app/Scenario.h"
@@ -38,6 +39,10 @@ public:
     void endFrame(World& world) override;
     void finish(World& world) override;
     int exitCode() const override;
+    void applyOptions(const GameOptions& options) override;
+    void setFixedSize(bool fixed) { fixedSize_ = fixed; }
+    // Where the screenshot key writes: the player's data folder, screenshots/.
+    static std::string screenshotPath();
 
 private:
     void queueKey(Key key, HeadlessDevice::KeyEvent event) override { queued_.emplace_back(key, event); }
@@ -57,7 +62,12 @@ private:
     bool failed_ = false;
     double fixedSeconds_ = 0.0;
     long long every_ = 0;
+    bool fixedSize_ = false;  // pictures for --screenshot keep their size, whatever the options
+    AppLifecycle lifecycle_;
 };
+
+// The player's remaps over the shipped bindings, with one message for what cannot be used.
+void applyRemaps(InputBindings& bindings, const GameOptions& options);
 
 // Null with a one-line reason in `error` when no window can be opened.
 std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options, std::string& error);

@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "app/DeviceAppPlatform.h"
 #include "app/GameLoop.h"
+#include "platform/application/GameOptions.h"
 #include "platform/core/World.h"
 #include "platform/files/GameFiles.h"
 
@@ -12,6 +14,10 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
     : device_(config), bindings_(BindingTable::load(GameFiles::dataPath("config/bindings.toml"))) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::applyOptions(const GameOptions& options) {
+    applyRemaps(bindings_, options);
+}
 
 void HeadlessPlatform::setScenario(Scenario scenario, std::ostream& out, std::ostream& err) {
     runner_ = std::make_unique<ScenarioRunner>(std::move(scenario), scenarioDevice_, out, err);

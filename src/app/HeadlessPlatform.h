@@ -30,6 +30,8 @@ public:
     double frameSeconds() override { return device_.frameSeconds(); }
     void endFrame(World&) override {}
     void finish(World& world) override;
+    void applyOptions(const GameOptions& options) override;
+    InputBindings& bindings() { return bindings_; }
     int exitCode() const override;
 
 private:

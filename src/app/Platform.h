@@ -18,6 +18,8 @@ public:
     virtual void endFrame(World& world) = 0;
     // Called once when the loop has ended, for whatever must still happen (final checks).
     virtual void finish(World&) {}
+    // The player's options changed (or were read): the platform's share of applying them.
+    virtual void applyOptions(const struct GameOptions&) {}
     // Process exit status for the run: 0 when it went as asked.
     virtual int exitCode() const { return 0; }
 };

@@ -62,6 +62,28 @@ std::string printable(std::string_view text) {
 
 }  // namespace
 
+const char* appEventName(AppEvent e) {
+    switch (e) {
+        case AppEvent::WillEnterBackground:
+            return "will enter background";
+        case AppEvent::DidEnterBackground:
+            return "did enter background";
+        case AppEvent::WillEnterForeground:
+            return "will enter foreground";
+        case AppEvent::DidEnterForeground:
+            return "did enter foreground";
+        case AppEvent::LowMemory:
+            return "low memory";
+        case AppEvent::Terminating:
+            return "terminating";
+        case AppEvent::FocusLost:
+            return "focus lost";
+        case AppEvent::FocusGained:
+            return "focus gained";
+    }
+    return "?";
+}
+
 void Application::quit() {
     state().quit = true;
     reapChildren();

@@ -7,6 +7,20 @@
 
 namespace ts {
 
+// What the system tells a running app about its life: sent to the background and back (a phone
+// switching apps, or the window losing focus), short of memory, about to be ended.
+enum class AppEvent {
+    WillEnterBackground,
+    DidEnterBackground,
+    WillEnterForeground,
+    DidEnterForeground,
+    LowMemory,
+    Terminating,
+    FocusLost,
+    FocusGained,
+};
+const char* appEventName(AppEvent e);
+
 class Application {
 public:
     // Asks the main loop to end after the current frame.

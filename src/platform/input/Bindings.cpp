@@ -73,8 +73,9 @@ std::vector<Key> keyList(const toml::table& t, std::string_view field) {
                                             " in " + std::string(field) +
                                             "; use a key name such as Space, Return, A, Left or F10"};
         if (!isBindableKey(*k))
-            throw ParseFault{lineOf(e), "F11 in " + std::string(field) +
-                                            " is kept by the window for fullscreen; bind another key"};
+            throw ParseFault{lineOf(e), std::string(keyName(*k)) + " in " + std::string(field) +
+                                            " is kept by the window (F11 fullscreen, F12 screenshot); "
+                                            "bind another key"};
         out.push_back(*k);
     }
     return out;
@@ -261,6 +262,13 @@ bool PadInput::held() const {
     return false;
 }
 
+std::string PadInput::name() const {
+    if (button) return std::string(kPadButtonNames[static_cast<std::size_t>(*button)]);
+    if (axis)
+        return (direction < 0.0f ? "-" : "") + std::string(kPadAxisNames[static_cast<std::size_t>(*axis)]);
+    return {};
+}
+
 std::optional<PadInput> PadInput::fromName(std::string_view name) {
     PadInput p;
     if (auto b = padButtonFromName(name)) {
@@ -317,6 +325,11 @@ BindingTable BindingTable::load(const std::string& path) {
 }
 
 void InputBindings::setTable(BindingTable table) {
+    base_ = table;
+    setRemapped(std::move(table));
+}
+
+void InputBindings::setRemapped(BindingTable table) {
     table_ = std::move(table);
     wasHeld_.clear();
     holding_.clear();
@@ -333,6 +346,7 @@ bool InputBindings::bindingHeld(const ButtonBinding& b) const {
 }
 
 void InputBindings::update(World& world) {
+    if (capturing_) return;
     wasHeld_.resize(table_.buttons.size(), false);
     axisWasActive_.resize(table_.axes.size(), false);
 

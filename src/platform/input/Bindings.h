@@ -17,9 +17,10 @@ class World;
 class Button;
 class Component;
 
-// F11 toggles fullscreen in the window before any binding sees it, so it is never offered.
+// The window keeps F11 (fullscreen) and F12 (screenshot) before any binding sees them, so they
+// are never offered.
 inline bool isBindableKey(Key key) {
-    return key != Key::F11 && key != Key::Unknown;
+    return key != Key::F11 && key != Key::F12 && key != Key::Unknown;
 }
 
 // A controller button, or an axis read as a button past half travel.
@@ -29,6 +30,8 @@ struct PadInput {
     float direction = 1.0f;  // for axes: which way counts
     bool held() const;
     static std::optional<PadInput> fromName(std::string_view name);  // "A", "TriggerRight", "-LeftY"
+    std::string name() const;                                        // the name fromName() reads back
+    bool operator==(const PadInput&) const = default;
 };
 
 struct ButtonBinding {
@@ -72,9 +75,17 @@ struct BindingTable {
 // Applies a table each frame, after the devices have fed Input and GamePad.
 class InputBindings {
 public:
-    explicit InputBindings(BindingTable table = BindingTable::defaults()) : table_(std::move(table)) {}
+    explicit InputBindings(BindingTable table = BindingTable::defaults())
+        : base_(table), table_(std::move(table)) {}
+    // The shipped table; the player's remaps (applyRemaps) go over it.
     void setTable(BindingTable table);
     const BindingTable& table() const { return table_; }
+    const BindingTable& shippedTable() const { return base_; }
+    void setRemapped(BindingTable table);
+
+    // While a menu waits for the key or button a player is binding, no binding acts on it.
+    static void setCapturing(bool capturing) { capturing_ = capturing; }
+    static bool capturing() { return capturing_; }
 
     void update(World& world);
     // The button the focus keys have highlighted, if any.
@@ -89,6 +100,8 @@ private:
     void updateFocus(World& world, bool claimedPress);
     void moveFocus(World& world, int step);
 
+    static inline bool capturing_ = false;
+    BindingTable base_;
     BindingTable table_;
     std::vector<bool> wasHeld_;
     std::vector<HeldButton> holding_;

@@ -26,6 +26,9 @@ public:
     // Lowest level that reaches stderr; Error by default.
     static void setConsoleLevel(LogLevel level);
     static void setConsoleEnabled(bool enabled);
+    // Also writes every line, with its time, to a file (the game's log in $XDG_STATE_HOME).
+    static bool openFile(const std::string& path);
+    static void closeFile();
 
     // History of the newest lines (at most kHistory); `seq` lets readers ask for "since".
     static constexpr std::size_t kHistory = 200000;

@@ -82,8 +82,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     }
     if (const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION)))
         Log::info(std::string("window: ") + version);
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    setVsync(o.vsync);
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330, assets.get())) {
         shutdown();
@@ -154,7 +153,7 @@ bool DevicePlatform::pumpEvents() {
     Input::beginFrame();
     if (!window_) return false;
     // Minimised: sleep until something happens rather than spin.
-    if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
+    if (minimised_ || background_) SDL_WaitEventTimeout(nullptr, 100);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (audio_) audio_->poll();
@@ -167,6 +166,33 @@ void DevicePlatform::handle(const SDL_Event& e) {
     if (controllers_ && controllers_->handle(e)) return;
     switch (e.type) {
         case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A phone may take the GL context away from here on: nothing more is drawn.
+            background_ = true;
+            Input::releaseAll();
+            pointers_.cancelAll();
+            mouseDown_ = false;
+            appEvents_.push_back(AppEvent::WillEnterBackground);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            background_ = true;
+            appEvents_.push_back(AppEvent::DidEnterBackground);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            appEvents_.push_back(AppEvent::WillEnterForeground);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            lastCounter_ = 0;  // the time away is not a frame
+            appEvents_.push_back(AppEvent::DidEnterForeground);
+            break;
+        case SDL_APP_LOWMEMORY:
+            appEvents_.push_back(AppEvent::LowMemory);
+            break;
+        case SDL_APP_TERMINATING:
+            appEvents_.push_back(AppEvent::Terminating);
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
@@ -190,6 +216,10 @@ void DevicePlatform::handle(const SDL_Event& e) {
                     Input::releaseAll();
                     pointers_.cancelAll();
                     mouseDown_ = false;
+                    appEvents_.push_back(AppEvent::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    appEvents_.push_back(AppEvent::FocusGained);
                     break;
                 default:
                     break;
@@ -198,10 +228,15 @@ void DevicePlatform::handle(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             SDL_Scancode k = e.key.keysym.scancode;
-            // The window keeps F11 and Alt+Return for fullscreen; neither reaches the bindings.
+            // The window keeps F11 and Alt+Return for fullscreen and F12 for a screenshot; none
+            // of them reaches the bindings.
             if (k == SDL_SCANCODE_F11 ||
                 ((k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
                 setFullscreen(!fullscreen_);
+                break;
+            }
+            if (k == SDL_SCANCODE_F12) {
+                screenshotRequested_ = true;
                 break;
             }
             if (Key key = keyFromScancode(e.key.keysym.scancode); key != Key::Unknown) Input::press(key);
@@ -252,17 +287,29 @@ void DevicePlatform::handle(const SDL_Event& e) {
     }
 }
 
+std::vector<AppEvent> DevicePlatform::takeAppEvents() {
+    std::vector<AppEvent> out;
+    out.swap(appEvents_);
+    return out;
+}
+
+void DevicePlatform::setVsync(bool on) {
+    if (!context_) return;
+    if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!on) SDL_GL_SetSwapInterval(0);
+}
+
 double DevicePlatform::frameSeconds() {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) /
                                    static_cast<double>(SDL_GetPerformanceFrequency())
                              : 0.0;
     lastCounter_ = now;
-    return minimised_ ? 0.0 : dt;
+    return minimised_ || background_ ? 0.0 : dt;
 }
 
 void DevicePlatform::render(World& world) {
-    if (renderer_) renderer_->render(world, drawW_, drawH_);
+    if (renderer_ && !background_) renderer_->render(world, drawW_, drawH_);
 }
 
 void DevicePlatform::renderClearOnly(World& world) {
@@ -270,7 +317,7 @@ void DevicePlatform::renderClearOnly(World& world) {
 }
 
 void DevicePlatform::present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (window_ && !background_) SDL_GL_SwapWindow(window_);
 }
 
 bool DevicePlatform::screenshot(const std::string& path) {

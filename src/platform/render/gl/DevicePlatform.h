@@ -4,7 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/application/Application.h"
 #include "platform/files/GameFiles.h"
 #include "platform/input/Bindings.h"
 #include "platform/ui/PointerInput.h"
@@ -56,6 +59,12 @@ public:
     // Writes what render() drew (call before present()) as a PNG.
     bool screenshot(const std::string& path);
 
+    // Life events since the last call (background, foreground, focus, low memory, terminating).
+    std::vector<AppEvent> takeAppEvents();
+    // True once after the screenshot key (F12) went down.
+    bool takeScreenshotRequest() { return std::exchange(screenshotRequested_, false); }
+    bool inBackground() const { return background_; }
+    void setVsync(bool on);
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     bool minimised() const { return minimised_; }
@@ -84,6 +93,9 @@ private:
     bool quit_ = false;
     bool fullscreen_ = false;
     bool minimised_ = false;
+    bool screenshotRequested_ = false;
+    bool background_ = false;  // between will-enter-background and did-enter-foreground: no drawing
+    std::vector<AppEvent> appEvents_;
     bool mouseDown_ = false;
     int drawW_ = 1, drawH_ = 1, winW_ = 1, winH_ = 1;
     unsigned long long lastCounter_ = 0;

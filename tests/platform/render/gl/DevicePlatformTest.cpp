@@ -1,11 +1,14 @@
 // Needs a display (the CI runs these under xvfb-run); without one they skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/sdl/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -232,6 +235,70 @@ TEST_F(DevicePlatformTest, FrustumCullingSkipsWhatIsBehind) {
     frame();
     EXPECT_EQ(device.renderer()->stats().meshesDrawn, 1);
     EXPECT_EQ(device.renderer()->stats().meshesCulled, 1);
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+TEST_F(DevicePlatformTest, KeysArriveByPositionWhateverTheLayoutPrints) {
+    auto key = [](Uint32 type, SDL_Scancode sc, SDL_Keycode printed) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = printed;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    struct Case {
+        const char* layout;
+        SDL_Scancode place;
+        SDL_Keycode printed;
+        Key expected;
+    } cases[] = {
+        {"AZERTY: the key above S prints Z", SDL_SCANCODE_W, SDLK_z, Key::W},
+        {"AZERTY: left of S prints Q", SDL_SCANCODE_A, SDLK_q, Key::A},
+        {"QWERTZ: left of X prints Y", SDL_SCANCODE_Z, SDLK_y, Key::Z},
+        {"QWERTZ: between T and U prints Z", SDL_SCANCODE_Y, SDLK_z, Key::Y},
+    };
+    // Other tests' windows on the same display may take the focus, which lets go of every key.
+    auto focusLost = [&] {
+        auto events = device.takeAppEvents();
+        return std::count(events.begin(), events.end(), AppEvent::FocusLost) > 0;
+    };
+    for (const auto& c : cases) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            key(SDL_KEYDOWN, c.place, c.printed);
+            device.pumpEvents();
+            if (!focusLost()) break;
+        }
+        EXPECT_TRUE(Input::getKey(c.expected)) << c.layout;
+        EXPECT_EQ(Input::getKey(keyFromScancode(SDL_GetScancodeFromKey(c.printed))),
+                  keyFromScancode(SDL_GetScancodeFromKey(c.printed)) == c.expected)
+            << c.layout << ": the printed letter's own key stays up";
+        key(SDL_KEYUP, c.place, c.printed);
+        device.pumpEvents();
+        EXPECT_FALSE(Input::getKey(c.expected)) << c.layout;
+    }
+}
+
+TEST_F(DevicePlatformTest, TheWindowKeepsF11AndF12AndTellsOfLifeEvents) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F12;
+    SDL_PushEvent(&e);
+    e.type = SDL_APP_LOWMEMORY;
+    SDL_PushEvent(&e);
+    device.pumpEvents();
+    EXPECT_FALSE(Input::getKey(Key::F12));
+    EXPECT_TRUE(device.takeScreenshotRequest());
+    EXPECT_FALSE(device.takeScreenshotRequest()) << "one picture per press";
+    auto events = device.takeAppEvents();  // the window may add its focus events
+    EXPECT_EQ(std::count(events.begin(), events.end(), AppEvent::LowMemory), 1);
+    events = device.takeAppEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), AppEvent::LowMemory), 0) << "taken once";
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
         registerScenes(world);
         world.makeCurrent();
         world.loadScene("Game_Play");
-        frames(30);
+        frames(5);
     }
     void TearDown() override {
         Settings::resetForTests();

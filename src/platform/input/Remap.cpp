@@ -8,34 +8,43 @@ namespace {
 struct Label {
     const char* id;
     const char* label;
+    const char* group;
 };
 
-// Names for the shipped controls; a new control shows its id until it gets one here.
+// Names for the shipped controls, and where each is used: keys may repeat between groups (the
+// garage's arrows are the drive's) but not within one. A new control shows its id until it gets
+// a line here.
 constexpr Label kLabels[] = {
-    {"Joystick1.vertical+", "Forward"},
-    {"Joystick1.vertical-", "Back"},
-    {"Joystick1.horizontal-", "Left"},
-    {"Joystick1.horizontal+", "Right"},
-    {"Joystick2.vertical+", "Up"},
-    {"Joystick2.vertical-", "Down"},
-    {"horizontalTouch-", "Turn left"},
-    {"horizontalTouch+", "Turn right"},
-    {"FireButton", "Fire"},
-    {"TransformButton", "Transform"},
-    {"PauseButton", "Pause / resume"},
-    {"RestartButton", "Restart"},
-    {"NextLevelButton", "Next level"},
-    {"MainMenuButton", "Main menu"},
-    {"LightButton", "Light"},
-    {"CameraButton", "Camera view"},
-    {"ResetButton", "Reset the vehicle"},
-    {"RefreshButton", "Refresh"},
+    {"Joystick1.vertical+", "Forward", "Play"},
+    {"Joystick1.vertical-", "Back", "Play"},
+    {"Joystick1.horizontal-", "Left", "Play"},
+    {"Joystick1.horizontal+", "Right", "Play"},
+    {"Joystick2.vertical+", "Up", "Play"},
+    {"Joystick2.vertical-", "Down", "Play"},
+    {"horizontalTouch-", "Turn left", "Play"},
+    {"horizontalTouch+", "Turn right", "Play"},
+    {"FireButton", "Fire", "Play"},
+    {"TransformButton", "Transform", "Play"},
+    {"PauseButton", "Pause / resume", "Play"},
+    {"RestartButton", "Restart", "Play"},
+    {"NextLevelButton", "Next level", "Play"},
+    {"MainMenuButton", "Main menu", "Play"},
+    {"LightButton", "Light", "Play"},
+    {"CameraButton", "Camera view", "Play"},
+    {"ResetButton", "Reset the vehicle", "Play"},
+    {"RefreshButton", "Refresh", "Play"},
+    {"PreviousVehicleButton", "Previous vehicle", "Garage"},
+    {"NextVehicleButton", "Next vehicle", "Garage"},
+    {"BuyVehicleButton", "Buy vehicle", "Garage"},
+    {"SelectVehicleButton", "Select vehicle", "Garage"},
+    {"GarageBackButton", "Leave the garage", "Garage"},
+    {"WatchVideoButton", "Watch a video", "Garage"},
 };
 
-std::string labelOf(const std::string& id) {
+const Label* labelOf(const std::string& id) {
     for (const Label& l : kLabels)
-        if (id == l.id) return l.label;
-    return id;
+        if (id == l.id) return &l;
+    return nullptr;
 }
 
 // Every binding's keys, by id, in table order; pad inputs of buttons.
@@ -86,7 +95,8 @@ std::vector<RemapAction> remapActions(const BindingTable& table) {
             same->members.push_back(s.id);
             continue;
         }
-        out.push_back({s.id, labelOf(s.id), {s.id}, *s.keys, pad});
+        const Label* l = labelOf(s.id);
+        out.push_back({s.id, l ? l->label : s.id, l ? l->group : s.id, {s.id}, *s.keys, pad});
     }
     return out;
 }
@@ -135,23 +145,29 @@ BindingTable remapped(const BindingTable& base, const RemapNames& keys, const Re
 }
 
 std::optional<std::string> keyConflict(const BindingTable& table, const std::string& actionId, Key key) {
-    for (const auto& a : remapActions(table)) {
-        if (a.id == actionId || std::find(a.members.begin(), a.members.end(), actionId) != a.members.end())
-            continue;
+    const auto actions = remapActions(table);
+    const RemapAction* self = actionOf(actions, actionId);
+    const std::string group = self ? self->group : actionId;
+    for (const auto& a : actions) {
+        if (&a == self || a.group != group) continue;
         if (std::find(a.keys.begin(), a.keys.end(), key) != a.keys.end()) return a.label;
     }
-    // The menu keys are taken too: Tab, Backspace and Return walk and press the buttons.
+    // In play the menu keys are taken too: Tab, Backspace and Return walk the panels' buttons.
     const auto& f = table.focus;
-    for (const auto* list : {&f.next, &f.previous, &f.press})
-        if (std::find(list->begin(), list->end(), key) != list->end()) return std::string("menu navigation");
+    if (group == "Play")
+        for (const auto* list : {&f.next, &f.previous, &f.press})
+            if (std::find(list->begin(), list->end(), key) != list->end())
+                return std::string("menu navigation");
     return std::nullopt;
 }
 
 std::optional<std::string> padConflict(const BindingTable& table, const std::string& actionId,
                                        const PadInput& input) {
-    for (const auto& a : remapActions(table)) {
-        if (a.id == actionId || std::find(a.members.begin(), a.members.end(), actionId) != a.members.end())
-            continue;
+    const auto actions = remapActions(table);
+    const RemapAction* self = actionOf(actions, actionId);
+    const std::string group = self ? self->group : actionId;
+    for (const auto& a : actions) {
+        if (&a == self || a.group != group) continue;
         if (std::find(a.pad.begin(), a.pad.end(), input) != a.pad.end()) return a.label;
     }
     return std::nullopt;

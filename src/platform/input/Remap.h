@@ -15,6 +15,7 @@ namespace ts {
 struct RemapAction {
     std::string id;     // the first member's binding id; the options file stores remaps under it
     std::string label;  // "Fire", "Forward", ...
+    std::string group;  // where the action is used ("Play", "Garage"): keys repeat only between groups
     std::vector<std::string> members;
     std::vector<Key> keys;  // as the table has them now
     std::vector<PadInput> pad;
@@ -31,7 +32,7 @@ std::vector<RemapAction> remapActions(const BindingTable& table);
 // ids and names are skipped, each named once in `problems` if given; F11 is never taken.
 BindingTable remapped(const BindingTable& base, const RemapNames& keys, const RemapNames& pad,
                       std::vector<std::string>* problems = nullptr);
-// The label of another action that already uses `key`, if one does.
+// The label of another action of the same group that already uses `key`, if one does.
 std::optional<std::string> keyConflict(const BindingTable& table, const std::string& actionId, Key key);
 std::optional<std::string> padConflict(const BindingTable& table, const std::string& actionId,
                                        const PadInput& input);

@@ -70,6 +70,8 @@ TEST(RemapTest, AKeyInUseIsAConflictNamingItsAction) {
         {"ResumeButton", Key::P, std::nullopt},  // pause's key is resume's own
         {"LightButton", Key::Tab, "menu navigation"},
         {"LightButton", Key::K, std::nullopt},
+        {"SelectVehicleButton", Key::T, std::nullopt},  // the garage's keys are apart from play's
+        {"SelectVehicleButton", Key::B, "Buy vehicle"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keyConflict(t, c.action, c.key), c.conflict) << c.action << " " << keyName(c.key);

@@ -7,10 +7,12 @@
 #include "content/HouseAds.h"
 #include "content/LevelData.h"
 #include "content/Models.h"
+#include "content/OptionsScreen.h"
 #include "content/Terrain.h"
 #include "frontend/AnimSceneController.h"
 #include "frontend/ConsentScreen.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/OptionsMenu.h"
 #include "frontend/mainmenu.h"
 #include "frontend/mm_handler.h"
 #include "platform/animation/Animation.h"
@@ -21,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Widgets.h"
 #include "progress/ProgressKeys.h"
 
@@ -317,6 +320,12 @@ void buildStartMenu(World& w) {
     canvas->getComponent<FocusScope>()->firstFocus = play;
     menu->exit = exit;
     menu->load = loadingScreen(w, canvas);
+    ui::button(w, canvas, "Options",
+               {.pos = Vec2(110.0f, -90.0f),
+                .size = Vec2(150.0f, 110.0f),
+                .icon = icons::kSettings,
+                .anchor = Vec2(0.0f, 1.0f)})
+        ->bind(buildOptionsScreen(w), "Open");
 }
 
 void buildMainMenu(World& w) {
@@ -367,6 +376,12 @@ void buildMainMenu(World& w) {
                 .anchor = Vec2(0.0f, 0.0f)})
         ->bind(ads, "ads2");
     menu->exitPanel = confirmPanel(w, canvas, "ExitPanel", "Leave the game?", menu, "OnBtnYes", "OnBtnNo");
+    ui::button(w, canvas, "Options",
+               {.pos = Vec2(110.0f, -90.0f),
+                .size = Vec2(150.0f, 110.0f),
+                .icon = icons::kSettings,
+                .anchor = Vec2(0.0f, 1.0f)})
+        ->bind(buildOptionsScreen(w), "Open");
 }
 
 void buildLevelSelection(World& w) {

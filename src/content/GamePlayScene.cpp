@@ -18,11 +18,13 @@
 #include "content/LevelBuilder.h"
 #include "content/MinimapView.h"
 #include "content/Models.h"
+#include "content/OptionsScreen.h"
 #include "content/Terrain.h"
 #include "content/UiKit.h"
 #include "content/VehicleHandling.h"
 #include "content/Vehicles.h"
 #include "content/WeaponTemplates.h"
+#include "frontend/OptionsMenu.h"
 #include "frontend/VehicleSelection.h"
 #include "hud/GamePlayUIController.h"
 #include "hud/GamePlayUIController2.h"
@@ -51,6 +53,7 @@
 #include "platform/touch/TouchInput.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/Widgets.h"
 #include "progress/ProgressKeys.h"
 #include "vehicle/CarTransformation.h"
 #include "vehicle/HurdleDetection.h"
@@ -286,6 +289,13 @@ void buildHud(World& w, GamePlayParts& parts) {
     GameObject* pause = panel(w, "PausePanel", parts.panels, "Paused");
     panelButtons(w, pause, hud,
                  {{"Resume", "Resume", "OnButtonResumeLevel", "ResumeButton"}, kRestart, kMainMenu});
+    // The options open over the pause panel; the level stays paused under them.
+    ui::button(w, pause, "Options",
+               {.pos = Vec2(-90.0f, -90.0f),
+                .size = Vec2(120.0f, 120.0f),
+                .icon = icons::kSettings,
+                .anchor = Vec2(1.0f, 1.0f)})
+        ->bind(buildOptionsScreen(w), "Open");
 
     GameObject* fail = panel(w, "FailPanel", parts.panels, "Level Failed");
     level->failText =

@@ -28,10 +28,11 @@ State& state() {
     return s;
 }
 
+// Volumes are stored in percent, 0 to 100.
 float volume(const toml::table& t, std::string_view name, float fallback) {
     auto v = t[name].value<double>();
     if (!v || !std::isfinite(*v)) return fallback;
-    return static_cast<float>(std::clamp(*v, 0.0, 1.0));
+    return static_cast<float>(std::clamp(*v, 0.0, 100.0) / 100.0);
 }
 
 void names(const toml::table* t, std::map<std::string, std::vector<std::string>>& out) {
@@ -59,9 +60,11 @@ toml::table namesTable(const std::map<std::string, std::vector<std::string>>& in
 }  // namespace
 
 std::string GameOptions::toToml() const {
-    toml::table audio{{"master", static_cast<double>(masterVolume)},
-                      {"music", static_cast<double>(musicVolume)},
-                      {"effects", static_cast<double>(effectsVolume)}};
+    // Whole percents read better than floats (0.8 would print as 0.80000000000000004).
+    auto percent = [](float v) { return static_cast<std::int64_t>(std::lround(v * 100.0f)); };
+    toml::table audio{{"master", percent(masterVolume)},
+                      {"music", percent(musicVolume)},
+                      {"effects", percent(effectsVolume)}};
     toml::table display{{"fullscreen", fullscreen},
                         {"width", width},
                         {"height", height},
@@ -73,8 +76,8 @@ std::string GameOptions::toToml() const {
     if (!pad.empty()) root.insert("pad", namesTable(pad));
     std::ostringstream ss;
     ss << "# Tideshift options; the game writes this file when an option changes.\n"
-          "# Volumes 0 to 1. [keys] and [pad] remap controls: keys are named by where they sit on a\n"
-          "# US keyboard (\"W\" is the key above \"S\" on any layout).\n\n"
+          "# Volumes in percent, 0 to 100. [keys] and [pad] remap controls; keys are named by where\n"
+          "# they sit on a US keyboard (\"W\" is the key above \"S\" on any layout).\n\n"
        << root << "\n";
     return ss.str();
 }

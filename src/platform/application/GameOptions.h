@@ -11,7 +11,7 @@
 namespace ts {
 
 struct GameOptions {
-    float masterVolume = 1.0f;  // 0..1
+    float masterVolume = 1.0f;  // 0..1 (whole percents in the file)
     float musicVolume = 0.8f;
     float effectsVolume = 1.0f;
     bool fullscreen = false;

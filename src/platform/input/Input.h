@@ -3,6 +3,7 @@
 // window, game controllers, scenarios) feed it; the device back key arrives as Escape.
 #include <bitset>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ts {
@@ -113,6 +114,12 @@ public:
     }
     static void reset() { state() = State{}; }
 
+    // What the player's keyboard prints on a key, for menus ("Z" for Key::W on AZERTY): the
+    // device's layout once it has told one (setKeyLabeler), the position's name until then.
+    using KeyLabeler = std::string (*)(Key);
+    static void setKeyLabeler(KeyLabeler labeler) { labeler_ = labeler; }
+    static std::string keyLabel(Key k) { return labeler_ ? labeler_(k) : std::string(keyName(k)); }
+
 private:
     static constexpr std::size_t kCount = static_cast<std::size_t>(Key::Count);
     static std::size_t idx(Key k) {
@@ -122,6 +129,7 @@ private:
         std::bitset<kCount> down, up, held;
         float wheel = 0.0f;
     };
+    static inline KeyLabeler labeler_ = nullptr;
     static State& state() {
         static State s;
         return s;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/GamePad.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
@@ -118,6 +119,8 @@ void UiFocus::move(Move m) {
 }
 
 void UiFocus::update() {
+    // A menu waiting for the key a player binds takes that key for itself.
+    if (InputBindings::capturing()) return;
     FocusState& s = st();
     FocusScope* scope = nullptr;
     std::vector<Button*> all = focusable(&scope);

@@ -52,13 +52,13 @@ TEST_F(GameOptionsTest, ChangedOptionsSurviveARestartInAFileAPersonCanRead) {
     std::ifstream in(dir / GameOptions::kFileName);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("master = 0.25"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("master = 25"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("pause_on_focus_loss = false"), std::string::npos) << text.str();
 }
 
 TEST_F(GameOptionsTest, ValuesOutOfRangeAreBroughtIntoRangeAndUnknownOnesIgnored) {
     write(
-        "[audio]\nmaster = 7.5\nmusic = -1\neffects = nan\n[display]\nwidth = 10\nheight = 99999999\n"
+        "[audio]\nmaster = 750\nmusic = -1\neffects = nan\n[display]\nwidth = 10\nheight = 99999999\n"
         "vsync = \"yes\"\nbrightness = 3\n");
     GameOptions::load(dir.string());
     const GameOptions& o = GameOptions::current();
@@ -71,7 +71,7 @@ TEST_F(GameOptionsTest, ValuesOutOfRangeAreBroughtIntoRangeAndUnknownOnesIgnored
 }
 
 TEST_F(GameOptionsTest, ADamagedFileIsSetAsideWithOneMessageAndTheDefaultsUsed) {
-    write("[audio]\nmaster = 0.5\n[display\n");
+    write("[audio]\nmaster = 50\n[display\n");
     auto before = Log::lastSeq();
     GameOptions::load(dir.string());
     EXPECT_EQ(GameOptions::current(), GameOptions{});

@@ -72,7 +72,7 @@ SDL_Scancode scancodeFromKey(Key key) {
     return SDL_SCANCODE_UNKNOWN;
 }
 
-std::string keyLabel(Key key) {
+std::string layoutKeyLabel(Key key) {
     SDL_Keycode k = SDL_GetKeyFromScancode(scancodeFromKey(key));
     const char* name = k != SDLK_UNKNOWN ? SDL_GetKeyName(k) : "";
     if (name && *name) return name;

@@ -15,7 +15,7 @@ namespace ts {
 Key keyFromScancode(SDL_Scancode key);
 SDL_Scancode scancodeFromKey(Key key);
 // What the player's own layout prints on that key ("Z" for Key::W on AZERTY), for menus.
-std::string keyLabel(Key key);
+std::string layoutKeyLabel(Key key);
 
 // Keeps the opened game controllers and feeds GamePad from their events.
 class SdlControllers {

@@ -91,6 +91,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     renderer_->setRenderScale(o.renderScale);
     fullscreen_ = o.fullscreen;
     refreshSize();
+    Input::setKeyLabeler(&layoutKeyLabel);
     controllers_ = std::make_unique<SdlControllers>();
     controllers_->openAll();
     bindings_.setTable(BindingTable::load(o.bindingsFile));

@@ -35,7 +35,7 @@ void AppLifecycle::handle(AppEvent event, World& world) {
             GameOptions::save();
             break;
         case AppEvent::FocusLost:
-            if (GameOptions::current().pauseOnFocusLoss && pauseLevelInPlay(world))
+            if (!automated_ && GameOptions::current().pauseOnFocusLoss && pauseLevelInPlay(world))
                 Log::info("app: paused as the window lost focus");
             break;
         case AppEvent::LowMemory:

@@ -15,6 +15,12 @@ public:
     // Shows the pause panel of the level in play through the HUD's own pause; false (doing
     // nothing) when no level runs: a menu, a panel already up, game time already frozen.
     static bool pauseLevelInPlay(World& world);
+    // Runs driven by automation (a scenario, a player, a recording, a frame count) are not
+    // paused by the focus moving to another window: only the player's own game is.
+    void setAutomated(bool automated) { automated_ = automated; }
+
+private:
+    bool automated_ = false;
 };
 
 }  // namespace ts

@@ -163,6 +163,8 @@ std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options,
         p->setFixedSize(true);
     }
     d.vsync = saved.vsync;
+    p->lifecycle().setAutomated(options.frames || !options.scenario.empty() || !options.record.empty() ||
+                                !options.replay.empty() || playsALevel(options));
     if (!p->init(d)) {
         error = "cannot open a window (see the message above); run with --headless for no window";
         return nullptr;

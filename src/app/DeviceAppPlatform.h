@@ -41,6 +41,7 @@ public:
     int exitCode() const override;
     void applyOptions(const GameOptions& options) override;
     void setFixedSize(bool fixed) { fixedSize_ = fixed; }
+    AppLifecycle& lifecycle() { return lifecycle_; }
     // Where the screenshot key writes: the player's data folder, screenshots/.
     static std::string screenshotPath();
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/core/TomlText.h"
 #include "platform/files/GameFiles.h"
 
 namespace ts {
@@ -429,6 +430,7 @@ std::optional<LevelData> parseLevel(std::string_view text, std::string_view sour
         if (error) *error = std::string(sourceName) + ":" + std::to_string(line) + ": " + message;
         return std::nullopt;
     };
+    if (auto fault = checkTomlText(text)) return fail(fault->line, fault->message);
     try {
         toml::table root = toml::parse(text, sourceName);
         return parseRoot(root, expectedLevel);

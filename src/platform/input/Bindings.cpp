@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/TomlText.h"
 #include "platform/core/World.h"
 #include "platform/files/GameFiles.h"
 #include "platform/input/ControlName.h"
@@ -48,6 +50,9 @@ constexpr std::string_view kPadButtonNames[] = {"A",
                                                 "DpadRight"};
 constexpr std::string_view kPadAxisNames[] = {"LeftX",  "LeftY",       "RightX",
                                               "RightY", "TriggerLeft", "TriggerRight"};
+
+// An axis reads -1..1; a hundredfold is far beyond any control's need and keeps positions finite.
+constexpr double kMaxAxisScale = 100.0;
 
 struct ParseFault {
     std::size_t line;
@@ -119,11 +124,19 @@ std::string text(const toml::table& t, std::string_view field, std::size_t line,
     return *s;
 }
 
-float number(const toml::table& t, std::string_view field, float fallback) {
+// A number from min to max; with `clampToRange` a value outside is brought into it instead.
+float number(const toml::table& t, std::string_view field, float fallback, double min, double max,
+             bool clampToRange = false) {
     const toml::node* n = t.get(field);
     if (!n) return fallback;
     auto v = n->value<double>();
     if (!v || !std::isfinite(*v)) throw ParseFault{lineOf(*n), std::string(field) + " must be a number"};
+    if (clampToRange) return static_cast<float>(std::clamp(*v, min, max));
+    if (*v < min || *v > max) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", min, max);
+        throw ParseFault{lineOf(*n), std::string(field) + " must be a number from " + range};
+    }
     return static_cast<float>(*v);
 }
 
@@ -189,8 +202,8 @@ BindingTable parseTable(const toml::table& root) {
                 if (!b) throw ParseFault{lineOf(*inv), "invert must be true or false"};
                 a.invert = *b;
             }
-            a.scale = number(t, "scale", 1.0f);
-            a.deadZone = std::clamp(number(t, "deadzone", 0.2f), 0.0f, 0.95f);
+            a.scale = number(t, "scale", 1.0f, -kMaxAxisScale, kMaxAxisScale);
+            a.deadZone = number(t, "deadzone", 0.2f, 0.0, 0.95, true);
             table.axes.push_back(std::move(a));
         }
     }
@@ -292,6 +305,7 @@ std::optional<BindingTable> BindingTable::parse(std::string_view source, std::st
         if (error) *error = std::string(sourceName) + ":" + std::to_string(line) + ": " + message;
         return std::nullopt;
     };
+    if (auto fault = checkTomlText(source)) return fail(fault->line, fault->message);
     try {
         toml::table root = toml::parse(source, sourceName);
         return parseTable(root);
@@ -310,15 +324,23 @@ BindingTable BindingTable::defaults() {
 }
 
 BindingTable BindingTable::load(const std::string& path) {
+    const std::string builtIn = ". Using the built-in bindings.";
     std::string text, error;
     if (!GameFiles::readFile(path, text, error)) {
-        Log::error("bindings: " + path + " " + error +
-                   "; restore the file from the game's data folder. Using the built-in bindings.");
+        Log::error("bindings: " + path + " " + error + "; restore the file from the game's data folder" +
+                   builtIn);
         return defaults();
     }
     auto t = parse(text, path, &error);
     if (!t) {
-        Log::error("bindings: " + error + ". Using the built-in bindings.");
+        Log::error("bindings: " + error + builtIn);
+        return defaults();
+    }
+    if (t->buttons.empty() && t->axes.empty()) {
+        Log::error("bindings: " + path +
+                   " binds no control; add [[button]] and [[axis]] entries or restore the file from the "
+                   "game's data folder" +
+                   builtIn);
         return defaults();
     }
     return *t;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/input/Bindings.h"
 #include "platform/input/ControlName.h"
@@ -251,6 +254,15 @@ TEST(BindingTableTest, ABrokenTableNamesFileLineAndFix) {
         {"[[axis]]\ntouch = \"horizontalTouch\"\nscale = \"big\"\n", "scale must be a number"},
         {"[[button]]\ncontrol = \"X\"\nkeys = [\"F11\"]\n",
          "bindings.toml:3: F11 in keys is kept by the window"},
+        // Beyond float range: would turn what the axis drives into infinity and NaN.
+        {"[[axis]]\ntouch = \"horizontalTouch\"\nscale = 1e39\n",
+         "bindings.toml:3: scale must be a number from"},
+        {"[[axis]]\njoystick = \"Joystick1\"\naxis = \"vertical\"\nscale = -1e3\n",
+         "scale must be a number from"},
+        // Text that crashes the TOML reader itself: a character it mistakes for a kind of blank,
+        // and a table header without a name.
+        {"[[button]]\ncontrol = \"FireButton\"\xcb\xba\n", "bindings.toml:2: the character U+02FA"},
+        {"[{", "bindings.toml:1: a table header holds a name"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -271,6 +283,39 @@ TEST(BindingTableTest, LoadingABrokenFileFallsBackToTheBuiltInTable) {
     BindingTable missing = BindingTable::load(path + ".missing");
     EXPECT_EQ(missing.buttons.size(), BindingTable::defaults().buttons.size());
     expectShippedControls(missing);
+}
+
+TEST(BindingTableTest, AFileThatGivesNoBindingsIsReportedAndTheBuiltInTableUsed) {
+    const std::string dir = ::testing::TempDir() + "/bindings_cases";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder.toml");
+    struct Case {
+        const char* name;
+        const char* text;  // null: the path is a folder
+        const char* mustSay;
+    };
+    const Case cases[] = {
+        {"folder.toml", nullptr, "is a folder"},
+        {"empty.toml", "", "binds no control"},
+        {"comments.toml", "# nothing bound yet\n\n", "binds no control"},
+        {"focus_only.toml", "[focus]\nnext = [\"Tab\"]\n", "binds no control"},
+    };
+    const std::size_t builtInButtons = BindingTable::defaults().buttons.size();
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        if (c.text) std::ofstream(path) << c.text;
+        const auto seq = Log::lastSeq();
+        BindingTable t = BindingTable::load(path);
+        EXPECT_EQ(t.buttons.size(), builtInButtons) << c.name;
+        std::vector<std::string> errors;
+        for (const auto& line : Log::history())
+            if (line.seq > seq && line.level == LogLevel::Error) errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.mustSay), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("built-in bindings"), std::string::npos) << errors[0];
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

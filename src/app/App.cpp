@@ -84,7 +84,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.scenario.empty()) {
         std::string error;
         if (!loadScenarioFile(o.scenario, scenario, error)) {
-            err << "tideshift: " << error << "\n";
+            err << "tideshift: " << printableText(error) << "\n";
             return 2;
         }
     }
@@ -100,8 +100,8 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     if (!world.hasScene(start)) {
         std::string names;
         for (const auto& n : world.sceneNames()) names += (names.empty() ? "" : ", ") + n;
-        err << "tideshift: no scene is named '" << start << "'; --start-scene takes one of: " << names
-            << "\n";
+        err << "tideshift: no scene is named '" << printableText(start)
+            << "'; --start-scene takes one of: " << names << "\n";
         return 2;
     }
 
@@ -176,6 +176,8 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     } else {
         Settings::open(Settings::defaultDirectory());
     }
+    // One game per save: the second one has said so in one line and stops before it writes anything.
+    if (Settings::inUseByAnotherGame()) return 2;
 
     std::uint64_t seed = Random::kDefaultSeed;
     if (replayer) {
@@ -289,7 +291,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
 int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParsedCommandLine parsed = parseCommandLine(args);
     if (!parsed.error.empty()) {
-        err << "tideshift: " << parsed.error << "\n";
+        err << "tideshift: " << printableText(parsed.error) << "\n";
         return 2;
     }
     return runApp(parsed.options, out, err);

@@ -44,8 +44,7 @@ void TestCounter::Add() {
 }
 
 void TestCounter::AddAmount(int amount) {
-    count += amount;
-    Settings::setInt(kCountKey, count);
+    count = Settings::addInt(kCountKey, amount);
     Log::info("count " + std::to_string(count));
     show();
 }

@@ -103,14 +103,18 @@ void GamePlayController::Win() {
         a->stop();
         a->playOneShot(winSound);
     }
-    addToSetting(kTotalCash, kWinReward);
-    addToSetting(kLevelCash, kWinReward);
+    {
+        // One win, one write: a kill never leaves the two sums apart or the unlock without its pay.
+        Settings::Transaction together;
+        addToSetting(kTotalCash, kWinReward);
+        addToSetting(kLevelCash, kWinReward);
+        if (lvlNo == unLockedLvl) addToSetting(kLevelOpen, 1);
+    }
     setChildActive(allPanels, kWinPanel, true);
     if (Text* t = pointsText.get()) t->text = "Points Earned: " + std::to_string(kWinReward);
     if (Text* t = timeText.get()) t->text = "Time Elapsed: " + std::to_string(ntime) + " sec";
     hideHudControls();
     time::setTimeScale(0.0f);
-    if (lvlNo == unLockedLvl) addToSetting(kLevelOpen, 1);
 }
 
 void GamePlayController::Failed(const std::string& msg) {

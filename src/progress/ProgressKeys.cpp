@@ -1,8 +1,5 @@
 #include "progress/ProgressKeys.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "platform/settings/Settings.h"
 
 namespace ts {
@@ -19,10 +16,7 @@ bool isVehicleOwned(int vehicleNo) {
 }
 
 void addToSetting(std::string_view key, int amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(Settings::getInt(key, 0)) + amount;
-    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
-    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-    Settings::setInt(key, static_cast<int>(sum < kMin ? kMin : (sum > kMax ? kMax : sum)));
+    Settings::addInt(key, amount);
 }
 
 int chooseVehicleEntry(int vehicleNo) {

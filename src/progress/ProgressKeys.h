@@ -46,7 +46,8 @@ std::string unlockCarKey(int n);
 // True when the garage's vehicle (0 to 4) is owned: its key holds exactly 1.
 bool isVehicleOwned(int vehicleNo);
 
-// Reads the key, adds the amount and writes the sum back, pinned to the int range.
+// Reads the key, adds the amount and writes the sum back, pinned to the int range, in the store
+// itself (never from a copy read earlier).
 void addToSetting(std::string_view key, int amount);
 
 // The entry of a per-vehicle list to use for the picked vehicle: the vehicle itself when it is

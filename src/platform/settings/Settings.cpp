@@ -1,8 +1,12 @@
 #include "platform/settings/Settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +21,16 @@ namespace {
 
 // Long enough for another instance's commit, short enough not to stall a frame for long.
 constexpr int kBusyTimeoutMs = 250;
+// Our files are a few kilobytes and load in milliseconds; one that takes seconds is not ours.
+constexpr std::chrono::milliseconds kLoadBudget{3000};
+constexpr std::chrono::milliseconds kWriteBudget{2000};
+constexpr int kProgressSteps = 1000;
+
+// The one table a settings file holds, as SQLite keeps its definition.
+constexpr const char* kTableSql =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kTableIndex = "sqlite_autoindex_settings_1";
+constexpr const char* kLockFileName = "settings.lock";
 
 // Owns one statement for the length of a scope.
 class Statement {
@@ -37,7 +51,8 @@ private:
 
 bool isDamageCode(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    // An interrupted load is a file whose statements never end (a recursive view, say).
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_INTERRUPT;
 }
 
 std::string describe(sqlite3* db, int rc) {
@@ -97,6 +112,11 @@ bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
     return true;
 }
 
+int saturate(std::int64_t v) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 std::string quoteKey(std::string_view key) {
     return "\"" + std::string(key) + "\"";
 }
@@ -110,6 +130,9 @@ SettingsStore::~SettingsStore() {
 void SettingsStore::closeConnection() {
     if (upsert_ != nullptr) sqlite3_finalize(upsert_);
     upsert_ = nullptr;
+    if (add_ != nullptr) sqlite3_finalize(add_);
+    add_ = nullptr;
+    transactionOpen_ = false;
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
@@ -138,6 +161,12 @@ SettingsStore::LoadResult SettingsStore::tryLoad(const std::filesystem::path& fi
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Until the file is known to be ours, closing must not fold a log into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Nothing a file defines (functions in views or triggers, a writable schema) runs with our rights.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if ((rc = exec(db, "PRAGMA trusted_schema=OFF")) != SQLITE_OK) return failCode(rc);
+    sqlite3_progress_handler(db, kProgressSteps, &SettingsStore::progress, this);
+    armDeadline(kLoadBudget);
 
     std::int64_t appId = 0;
     std::int64_t version = 0;
@@ -165,6 +194,31 @@ SettingsStore::LoadResult SettingsStore::tryLoad(const std::filesystem::path& fi
         if (version < kSchemaVersion) {
             return fail(LoadResult::Damaged, "unknown schema version " + std::to_string(version));
         }
+        // Only our own plain table: a view, trigger or other object in the file is someone else's
+        // code that would run on our reads and writes.
+        Statement schema(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+        if (!schema.ok()) return failCode(schema.prepareCode());
+        int objects = 0;
+        bool ours = true;
+        std::string stranger;
+        while ((rc = schema.step()) == SQLITE_ROW) {
+            auto column = [&](int i) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), i));
+                return std::string(t != nullptr ? t : "");
+            };
+            const std::string type = column(0), name = column(1), table = column(2), sql = column(3);
+            const bool isTable = type == "table" && name == "settings" && sql == kTableSql;
+            const bool isIndex = type == "index" && name == kTableIndex && table == "settings" &&
+                                 sqlite3_column_type(schema.get(), 3) == SQLITE_NULL;
+            ++objects;
+            if (!isTable && !isIndex && ours) {
+                ours = false;
+                stranger = type + " \"" + name + "\"";
+            }
+        }
+        if (rc != SQLITE_DONE) return failCode(rc);
+        if (!ours) return fail(LoadResult::Damaged, "it holds a " + stranger + " that Tideshift never makes");
+        if (objects != 2) return fail(LoadResult::Damaged, "the settings table is missing or malformed");
         Statement rows(db, "SELECT key, value, typeof(key), typeof(value) FROM settings");
         if (!rows.ok()) {
             if (isDamageCode(rows.prepareCode()) || (rows.prepareCode() & 0xff) == SQLITE_ERROR) {
@@ -197,14 +251,13 @@ SettingsStore::LoadResult SettingsStore::tryLoad(const std::filesystem::path& fi
         exec(db, "PRAGMA journal_mode=WAL");
         if ((rc = exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failCode(rc);
         if (fresh) {
-            const std::string schema =
-                "BEGIN IMMEDIATE;"
-                "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                "PRAGMA application_id=" +
-                std::to_string(kApplicationId) +
-                ";"
-                "PRAGMA user_version=" +
-                std::to_string(kSchemaVersion) + ";COMMIT;";
+            const std::string schema = "BEGIN IMMEDIATE;" + std::string(kTableSql) +
+                                       ";"
+                                       "PRAGMA application_id=" +
+                                       std::to_string(kApplicationId) +
+                                       ";"
+                                       "PRAGMA user_version=" +
+                                       std::to_string(kSchemaVersion) + ";COMMIT;";
             if ((rc = exec(db, schema.c_str())) != SQLITE_OK) return failCode(rc);
         }
     }
@@ -220,9 +273,21 @@ SettingsStore::LoadResult SettingsStore::tryLoad(const std::filesystem::path& fi
         values_.clear();
         return failCode(rc);
     }
+    sqlite3_stmt* add = nullptr;
+    rc = sqlite3_prepare_v3(db,
+                            "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = "
+                            "max(-2147483648, min(2147483647, value + excluded.value)) RETURNING value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &add, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(upsert);
+        values_.clear();
+        return failCode(rc);
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     db_ = db;
     upsert_ = upsert;
+    add_ = add;
     path_ = file;
     return LoadResult::Ok;
 }
@@ -330,30 +395,104 @@ void SettingsStore::setInt(std::string_view key, int value) {
         it->second = value;
     }
     if (db_ == nullptr) return;
+    if (transactionDepth_ > 0) {
+        transactionKeys_.emplace_back(key);
+        if (transactionOpen_ && !transactionFailed_ && !writeRow(key, value)) transactionFailed_ = true;
+        return;
+    }
     if (fileHasMoved()) {
         reattach();
         return;
     }
     if (!writeRow(key, value)) {
         if (!pending_.contains(key)) pending_.emplace(key);
-        if (!writeFailureReported_) {
-            writeFailureReported_ = true;
-            Log::error("Settings: could not write " + quoteKey(key) + " to " + path_.string() + " (" +
-                       sqlite3_errmsg(db_) +
-                       "); the game goes on, but changes since then may be lost when it ends."
-                       " Free some disk space or check the file.");
-        }
+        reportWriteFailure(key);
         return;
     }
     if (auto p = pending_.find(key); p != pending_.end()) pending_.erase(p);
     if (!pending_.empty()) retryPending();
-    if (pending_.empty() && writeFailureReported_) {
-        writeFailureReported_ = false;
-        Log::info("Settings: writing to " + path_.string() + " works again; every value is saved.");
+    reportWritesWorkAgain();
+}
+
+int SettingsStore::addInt(std::string_view key, int amount) {
+    auto cached = [&] { return saturate(static_cast<std::int64_t>(getInt(key)) + amount); };
+    if (db_ == nullptr) {
+        const int sum = cached();
+        values_[std::string(key)] = sum;
+        return sum;
     }
+    beginTransaction();
+    // A key whose latest value is still waiting to be written is ahead of the file: add to that.
+    std::optional<int> sum;
+    if (transactionOpen_ && !transactionFailed_ && !pending_.contains(key)) sum = addRow(key, amount);
+    if (sum) {
+        values_[std::string(key)] = *sum;
+        transactionKeys_.emplace_back(key);
+    } else {
+        sum = cached();
+        setInt(key, *sum);
+    }
+    endTransaction();
+    return *sum;
+}
+
+void SettingsStore::beginTransaction() {
+    if (transactionDepth_++ > 0) return;
+    transactionKeys_.clear();
+    transactionFailed_ = false;
+    transactionOpen_ = false;
+    if (db_ == nullptr) return;
+    if (fileHasMoved()) reattach();
+    if (db_ == nullptr) return;
+    armDeadline(kWriteBudget);
+    transactionOpen_ = exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!transactionOpen_) transactionFailed_ = true;
+}
+
+void SettingsStore::endTransaction() {
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0) return;
+    if (db_ == nullptr) {
+        transactionKeys_.clear();
+        return;
+    }
+    if (transactionOpen_ && !transactionFailed_) {
+        armDeadline(kWriteBudget);
+        if (exec(db_, "COMMIT") != SQLITE_OK) transactionFailed_ = true;
+    }
+    if (transactionOpen_ && transactionFailed_) exec(db_, "ROLLBACK");
+    transactionOpen_ = false;
+    const auto keys = std::move(transactionKeys_);
+    transactionKeys_.clear();
+    if (keys.empty()) return;
+    if (transactionFailed_) {
+        for (const auto& key : keys) pending_.insert(key);
+        reportWriteFailure(keys.front());
+        return;
+    }
+    for (const auto& key : keys) {
+        if (auto p = pending_.find(key); p != pending_.end()) pending_.erase(p);
+    }
+    if (!pending_.empty()) retryPending();
+    reportWritesWorkAgain();
+}
+
+void SettingsStore::reportWriteFailure(std::string_view key) {
+    if (writeFailureReported_) return;
+    writeFailureReported_ = true;
+    Log::error("Settings: could not write " + quoteKey(key) + " to " + path_.string() + " (" +
+               sqlite3_errmsg(db_) +
+               "); the game goes on, but changes since then may be lost when it ends."
+               " Free some disk space or check the file.");
+}
+
+void SettingsStore::reportWritesWorkAgain() {
+    if (!pending_.empty() || !writeFailureReported_) return;
+    writeFailureReported_ = false;
+    Log::info("Settings: writing to " + path_.string() + " works again; every value is saved.");
 }
 
 bool SettingsStore::writeRow(std::string_view key, int value) {
+    if (transactionDepth_ == 0) armDeadline(kWriteBudget);
     sqlite3_reset(upsert_);
     // A null pointer would bind SQL NULL; an empty key is still a key.
     const char* text = key.data() != nullptr ? key.data() : "";
@@ -365,15 +504,47 @@ bool SettingsStore::writeRow(std::string_view key, int value) {
     return rc == SQLITE_DONE;
 }
 
+std::optional<int> SettingsStore::addRow(std::string_view key, int amount) {
+    sqlite3_reset(add_);
+    const char* text = key.data() != nullptr ? key.data() : "";
+    sqlite3_bind_text(add_, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(add_, 2, amount);
+    std::optional<int> sum;
+    if (sqlite3_step(add_) == SQLITE_ROW && sqlite3_column_type(add_, 0) == SQLITE_INTEGER)
+        sum = saturate(sqlite3_column_int64(add_, 0));
+    // The statement is finished only once stepped to its end.
+    const bool done = sum && sqlite3_step(add_) == SQLITE_DONE;
+    sqlite3_reset(add_);
+    sqlite3_clear_bindings(add_);
+    if (!done) return std::nullopt;
+    return sum;
+}
+
+void SettingsStore::armDeadline(std::chrono::milliseconds budget) {
+    deadline_ = std::chrono::steady_clock::now() + budget;
+}
+
+int SettingsStore::progress(void* self) {
+    return std::chrono::steady_clock::now() > static_cast<SettingsStore*>(self)->deadline_ ? 1 : 0;
+}
+
 void SettingsStore::retryPending() {
-    if (db_ == nullptr) return;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        const auto value = values_.find(*it);
-        if (value == values_.end() || writeRow(*it, value->second)) {
-            it = pending_.erase(it);
-        } else {
-            ++it;
+    if (db_ == nullptr || transactionDepth_ > 0) return;
+    // Together, as they were meant to land: a win's two sums are never written apart.
+    armDeadline(kWriteBudget);
+    if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return;
+    bool ok = true;
+    for (const auto& key : pending_) {
+        const auto value = values_.find(key);
+        if (value != values_.end() && !writeRow(key, value->second)) {
+            ok = false;
+            break;
         }
+    }
+    if (ok && exec(db_, "COMMIT") == SQLITE_OK) {
+        pending_.clear();
+    } else {
+        exec(db_, "ROLLBACK");
     }
 }
 
@@ -382,6 +553,51 @@ std::vector<std::pair<std::string, int>> SettingsStore::all() const {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+namespace {
+
+// One game per save folder: an advisory lock on a file beside the store, held while the game
+// runs. The kernel lets go of it when the process ends, however it ends.
+class FolderLock {
+public:
+    enum class Result { Held, InUse, Unavailable };
+    ~FolderLock() { release(); }
+
+    Result acquire(const std::filesystem::path& dir) {
+        release();
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const int fd = ::open((dir / kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder where no lock file can be made cannot hold a store either; open says why.
+        if (fd < 0) return Result::Unavailable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool inUse = errno == EWOULDBLOCK;
+            ::close(fd);
+            return inUse ? Result::InUse : Result::Unavailable;
+        }
+        fd_ = fd;
+        return Result::Held;
+    }
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+FolderLock& folderLock() {
+    static FolderLock lock;
+    return lock;
+}
+
+bool& inUseFlag() {
+    static bool inUse = false;
+    return inUse;
+}
+
+}  // namespace
 
 SettingsStore& Settings::store() {
     static SettingsStore s;
@@ -394,14 +610,38 @@ int Settings::getInt(std::string_view key, int fallback) {
 void Settings::setInt(std::string_view key, int value) {
     store().setInt(key, value);
 }
+int Settings::addInt(std::string_view key, int amount) {
+    return store().addInt(key, amount);
+}
+Settings::Transaction::Transaction() {
+    store().beginTransaction();
+}
+Settings::Transaction::~Transaction() {
+    store().endTransaction();
+}
 bool Settings::open(const std::filesystem::path& dir) {
+    inUseFlag() = false;
+    store().close();
+    if (!dir.empty() && folderLock().acquire(dir) == FolderLock::Result::InUse) {
+        store().openInMemory();
+        inUseFlag() = true;
+        Log::error("Settings: another Tideshift is already running with the saves in " + dir.string() +
+                   "; close it first, or choose another folder with --data-dir.");
+        return false;
+    }
     return store().open(dir);
+}
+bool Settings::inUseByAnotherGame() {
+    return inUseFlag();
 }
 void Settings::openInMemory() {
     store().openInMemory();
+    folderLock().release();
+    inUseFlag() = false;
 }
 void Settings::close() {
     store().close();
+    folderLock().release();
 }
 std::vector<std::pair<std::string, int>> Settings::all() {
     return store().all();
@@ -410,7 +650,7 @@ std::filesystem::path Settings::filePath() {
     return store().filePath();
 }
 void Settings::resetForTests() {
-    store().openInMemory();
+    openInMemory();
 }
 
 std::filesystem::path Settings::defaultDirectoryFrom(std::optional<std::string_view> xdgDataHome,

@@ -1,7 +1,9 @@
 #pragma once
 // Stored settings: 32-bit integers by string key, kept in an SQLite file between runs.
 // Reads come from memory; every write reaches the file (WAL, synchronous=FULL) before
-// setInt returns, so a crash or kill right after a write loses nothing.
+// setInt returns, so a crash or kill right after a write loses nothing. Writes that belong to
+// one event go in one transaction, so a kill never leaves half of them stored.
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -47,7 +49,15 @@ public:
 
     int getInt(std::string_view key, int fallback = 0) const;
     void setInt(std::string_view key, int value);
+    // Adds to the value the file holds (not a copy read earlier), pinned to the int range, in one
+    // statement; returns the new value.
+    int addInt(std::string_view key, int amount);
     std::vector<std::pair<std::string, int>> all() const;
+
+    // Writes between begin and end reach the file together when the outermost end comes, or not
+    // at all (then they are kept and retried together). Pairs nest.
+    void beginTransaction();
+    void endTransaction();
 
     // Empty while the store lives in memory.
     const std::filesystem::path& filePath() const { return path_; }
@@ -57,6 +67,11 @@ private:
     enum class LoadResult { Ok, Damaged, Unusable, Newer };
     LoadResult tryLoad(const std::filesystem::path& file, std::string& reason);
     bool writeRow(std::string_view key, int value);
+    std::optional<int> addRow(std::string_view key, int amount);
+    void reportWriteFailure(std::string_view key);
+    void reportWritesWorkAgain();
+    void armDeadline(std::chrono::milliseconds budget);
+    static int progress(void* self);
     void retryPending();
     bool fileHasMoved() const;
     void reattach();
@@ -68,7 +83,15 @@ private:
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* add_ = nullptr;
     bool writeFailureReported_ = false;
+    // A statement still running past this point is given up (a hostile file can make one endless).
+    std::chrono::steady_clock::time_point deadline_{};
+
+    int transactionDepth_ = 0;
+    bool transactionOpen_ = false;    // BEGIN reached the file
+    bool transactionFailed_ = false;  // a write inside it did not
+    std::vector<std::string> transactionKeys_;
 };
 
 // The process-wide store that scripts use. Before open() it is an in-memory store.
@@ -76,8 +99,24 @@ class Settings {
 public:
     static int getInt(std::string_view key, int fallback = 0);
     static void setInt(std::string_view key, int value);
+    // Read, add and write back in the store itself; returns the new value.
+    static int addInt(std::string_view key, int amount);
 
+    // While one lives, the game's writes reach the file together, in one transaction, when the
+    // outermost one ends:  { Settings::Transaction together; setInt(a, 1); addInt(b, 2); }
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
+    // One game per save: the folder is locked first. When another running game holds it, this says
+    // so in one line, the store stays in memory and open returns false.
     static bool open(const std::filesystem::path& dir);
+    // The last open found the folder in use by another running game.
+    static bool inUseByAnotherGame();
     static void openInMemory();
     static void close();
     // Every stored value, sorted by key.

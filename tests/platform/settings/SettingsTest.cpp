@@ -186,6 +186,35 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& f) {
          makeDatabase(f, kOurs + kOurTable + "INSERT INTO settings VALUES('XP', 'lots');");
      }},
+    // Our id and version, but objects of someone else's: each would run its own code on our
+    // reads and writes.
+    {"SettingsIsARecursiveView",
+     [](const fs::path& f) {
+         makeDatabase(f, kOurs +
+                             "CREATE VIEW settings(key, value) AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                             "SELECT i + 1 FROM n) SELECT 'k' || i, i FROM n;");
+     }},
+    {"TriggerRewritingProgress",
+     [](const fs::path& f) {
+         makeDatabase(f, kOurs + kOurTable +
+                             "INSERT INTO settings VALUES('LevelOpen', 3);"
+                             "CREATE TRIGGER keep AFTER UPDATE ON settings BEGIN "
+                             "UPDATE settings SET value = 1 WHERE key = 'LevelOpen'; END;");
+     }},
+    {"ExtraView",
+     [](const fs::path& f) {
+         makeDatabase(f, kOurs + kOurTable + "CREATE VIEW v AS SELECT * FROM settings;");
+     }},
+    {"ExtraIndex",
+     [](const fs::path& f) {
+         makeDatabase(f, kOurs + kOurTable + "CREATE INDEX byValue ON settings(value);");
+     }},
+    {"TableWithAnotherDefinition",
+     [](const fs::path& f) {
+         makeDatabase(f, kOurs +
+                             "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL "
+                             "CHECK (value < 5));");
+     }},
     {"TruncatedStore",
      [](const fs::path& f) {
          makeDatabase(f, kOurs + kOurTable +
@@ -366,6 +395,142 @@ TEST_F(SettingsFileTest, FileReplacedMidRunKeepsTheRunningGamesValues) {
     SettingsStore reader;
     ASSERT_TRUE(reader.open(dir_));
     EXPECT_EQ(reader.all(), (std::vector<std::pair<std::string, int>>{{"Mode", 0}, {"XP", 50}}));
+}
+
+// A child that opens the store, writes, tells the parent it has and waits to be killed.
+void killAfter(const fs::path& dir, void (*write)(SettingsStore&)) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        Log::setConsoleEnabled(false);
+        SettingsStore store;
+        if (!store.open(dir)) _exit(2);
+        write(store);
+        const char done = 1;
+        if (::write(fds[1], &done, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char byte = 0;
+    const ssize_t got = read(fds[0], &byte, 1);
+    close(fds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1) << "child failed before writing";
+}
+
+TEST_F(SettingsFileTest, AKillInsideATransactionStoresNoneOfItsWrites) {
+    killAfter(dir_, [](SettingsStore& s) {
+        s.setInt("XP", 7);
+        s.beginTransaction();
+        s.addInt("TotalCash", 200);
+        s.addInt("LevelCash", 200);
+    });
+    SettingsStore after;
+    ASSERT_TRUE(after.open(dir_));
+    EXPECT_EQ(after.all(), (std::vector<std::pair<std::string, int>>{{"XP", 7}}));
+    after.close();
+
+    killAfter(dir_, [](SettingsStore& s) {
+        s.beginTransaction();
+        s.beginTransaction();  // nested: only the outermost end writes
+        s.addInt("TotalCash", 200);
+        s.endTransaction();
+        s.setInt("LevelCash", 200);
+        s.endTransaction();
+    });
+    SettingsStore done;
+    ASSERT_TRUE(done.open(dir_));
+    EXPECT_EQ(done.all(),
+              (std::vector<std::pair<std::string, int>>{{"LevelCash", 200}, {"TotalCash", 200}, {"XP", 7}}));
+}
+
+TEST_F(SettingsFileTest, IncrementsAddToTheFileNotToACopyReadEarlier) {
+    SettingsStore first, second;
+    ASSERT_TRUE(first.open(dir_));
+    ASSERT_TRUE(second.open(dir_));
+    EXPECT_EQ(first.addInt("TotalCash", 200), 200);
+    EXPECT_EQ(second.addInt("TotalCash", 200), 400);
+    EXPECT_EQ(first.addInt("TotalCash", 200), 600);
+    EXPECT_EQ(first.getInt("TotalCash"), 600);
+    // Pinned at the ends of the int range, never wrapped round.
+    first.setInt("XP", INT_MAX - 1);
+    EXPECT_EQ(second.addInt("XP", 5), INT_MAX);
+    EXPECT_EQ(second.addInt("Low", INT_MIN), INT_MIN);
+    EXPECT_EQ(second.addInt("Low", -1), INT_MIN);
+    first.close();
+    second.close();
+    SettingsStore reader;
+    ASSERT_TRUE(reader.open(dir_));
+    EXPECT_EQ(reader.all(), (std::vector<std::pair<std::string, int>>{
+                                {"Low", INT_MIN}, {"TotalCash", 600}, {"XP", INT_MAX}}));
+
+    SettingsStore memory;
+    memory.openInMemory();
+    EXPECT_EQ(memory.addInt("XP", INT_MAX), INT_MAX);
+    EXPECT_EQ(memory.addInt("XP", 1), INT_MAX);
+}
+
+TEST_F(SettingsFileTest, ATransactionThatCannotBeWrittenIsKeptAndWrittenWholeLater) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir_));
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto seq = Log::lastSeq();
+    store.beginTransaction();
+    EXPECT_EQ(store.addInt("TotalCash", 200), 200);
+    store.setInt("LevelCash", 200);
+    store.endTransaction();
+    EXPECT_EQ(errorsSince(seq).size(), 1u);
+    EXPECT_EQ(store.getInt("LevelCash"), 200);
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+
+    // The next write that works takes the kept pair with it.
+    EXPECT_EQ(store.addInt("TotalCash", 200), 400);
+    SettingsStore reader;
+    ASSERT_TRUE(reader.open(dir_));
+    EXPECT_EQ(reader.all(),
+              (std::vector<std::pair<std::string, int>>{{"LevelCash", 200}, {"TotalCash", 400}}));
+    EXPECT_EQ(errorsSince(seq).size(), 1u);
+}
+
+TEST_F(SettingsFileTest, OneGameHoldsTheFolderUntilItCloses) {
+    Log::setConsoleEnabled(false);
+    ASSERT_TRUE(Settings::open(dir_));
+    Settings::setInt("XP", 5);
+    EXPECT_FALSE(Settings::inUseByAnotherGame());
+
+    // Another process asks for the same folder.
+    auto otherGame = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const auto seq = Log::lastSeq();
+            const bool opened = Settings::open(dir_);
+            const bool oneLine = errorsSince(seq).size() == 1;
+            _exit(opened                            ? 1
+                  : !Settings::inUseByAnotherGame() ? 2
+                  : !oneLine                        ? 3
+                  : Settings::getInt("XP") != 0     ? 4
+                                                    : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(otherGame(), 0);
+    Settings::close();
+    const pid_t child = fork();
+    if (child == 0) _exit(Settings::open(dir_) && Settings::getInt("XP") == 5 ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the folder stays locked after close";
+    Log::setConsoleEnabled(true);
 }
 
 struct DirCase {

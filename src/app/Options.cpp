@@ -10,6 +10,9 @@
 namespace ts {
 namespace {
 
+// Ten thousand frames a second: shorter frames only make the game's sums of time lose digits.
+constexpr double kMinFrameSeconds = 0.0001;
+
 bool takesValue(const std::string& flag) {
     static const char* const kValued[] = {
         "--scenario",         "--seed",         "--dt",         "--data-dir", "--platform",
@@ -67,10 +70,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             double dt = 0.0;
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
             if (value.empty() || ec != std::errc() || p != value.data() + value.size() ||
-                !std::isfinite(dt) || dt <= 0.0 || dt > 1.0)
-                return bad(
-                    "--dt needs a frame time in seconds above 0 and at most 1, e.g. --dt 0.0166667; got '" +
-                    value + "'");
+                !std::isfinite(dt) || dt < kMinFrameSeconds || dt > 1.0)
+                return bad("--dt needs a frame time in seconds from 0.0001 to 1, e.g. --dt 0.0166667; got '" +
+                           value + "'");
             o.frameSeconds = dt;
             o.fixedFrameTime = true;
         } else if (flag == "--screenshot-every") {
@@ -250,8 +252,8 @@ Tideshift, an underwater action game. Without options it opens the game window.
                            failed) or 2 (the scenario or the command line is wrong); headless
                            or in the window (where 'screenshot FILE.png' saves the frame)
   --frames N               stop after N frames
-  --dt S                   frame time of a headless run in seconds (default 1/60); in the
-                           window, a fixed frame time instead of the clock's (for pictures)
+  --dt S                   frame time of a headless run in seconds, 0.0001 to 1 (default 1/60);
+                           in the window, a fixed frame time instead of the clock's (for pictures)
   --seed N                 seed of the random source (headless default: a fixed seed;
                            the window seeds from the clock)
   --data-dir DIR           keep stored settings in DIR/settings.db. Without it a headless run

@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,10 @@ namespace ts {
 namespace {
 
 constexpr long long kMaxFrames = 100'000'000;
+// A touch axis reads what a finger or a scaled binding gives it, a joystick -1..1, a drag a
+// distance on the 1920x1080 canvas; far beyond those a value only breaks what it moves.
+constexpr double kMaxAxisValue = 100.0;
+constexpr double kMaxDrag = 100'000.0;
 constexpr double kTimeScaleTolerance = 1e-4;
 
 // ---------------------------------------------------------------- text helpers
@@ -54,7 +59,8 @@ std::string escape(std::string_view s) {
                 out += c;
         }
     }
-    return out;
+    // Any other control byte would act on the terminal the line is shown in.
+    return printableText(out);
 }
 
 std::string quote(std::string_view s) {
@@ -184,6 +190,16 @@ struct LineParser {
         }
         return true;
     }
+    // A number the game takes as a float, within the range the control it feeds can mean.
+    bool realIn(const std::string& s, double& v, const char* what, double limit) {
+        if (!real(s, v, what)) return false;
+        if (std::fabs(v) > limit) {
+            error = std::string(what) + " must be from " + number(-limit) + " to " + number(limit) +
+                    ", got \"" + s + "\"";
+            return false;
+        }
+        return true;
+    }
     bool settingValue(const std::string& s) {
         if (!toInt(s, step.value)) {
             error = "a setting value is a whole number from -2147483648 to 2147483647, got \"" + s + "\"";
@@ -267,13 +283,14 @@ struct LineParser {
             step.kind = K::Axis;
             if (!arity(3, 3, "axis NAME VALUE")) return false;
             step.path = w[1];
-            return real(w[2], step.x, "the axis value");
+            return realIn(w[2], step.x, "the axis value", kMaxAxisValue);
         }
         if (verb == "drag" || verb == "joystick") {
             step.kind = verb == "drag" ? K::Drag : K::Joystick;
             const char* usage = verb == "drag" ? "drag PATH DX DY" : "joystick PATH H V";
-            return arity(4, 4, usage) && path(w[1]) && real(w[2], step.x, "the first amount") &&
-                   real(w[3], step.y, "the second amount");
+            const double limit = verb == "drag" ? kMaxDrag : 1.0;
+            return arity(4, 4, usage) && path(w[1]) && realIn(w[2], step.x, "the first amount", limit) &&
+                   realIn(w[3], step.y, "the second amount", limit);
         }
         if (verb == "set") {
             step.kind = K::Set;
@@ -396,13 +413,15 @@ bool parseScenario(std::string_view text, std::string name, Scenario& out, std::
         step.line = lineNo;
         std::string why;
         if (!tokenize(line, words, step.source, why)) {
-            error = result.name + ":" + std::to_string(lineNo) + ": " + why + ": " + trim(line);
+            error =
+                printableText(result.name + ":" + std::to_string(lineNo) + ": " + why + ": " + trim(line));
             return false;
         }
         if (words.empty()) continue;
         LineParser p{words, step, {}};
         if (!p.parse()) {
-            error = result.name + ":" + std::to_string(lineNo) + ": " + p.error + ": " + step.source;
+            error = printableText(result.name + ":" + std::to_string(lineNo) + ": " + p.error + ": " +
+                                  step.source);
             return false;
         }
         result.steps.push_back(std::move(step));
@@ -553,15 +572,30 @@ bool ScenarioRunner::validate(const World& world, std::string& error) const {
         if (!sceneStep(s) || world.hasScene(s.path)) continue;
         std::string names;
         for (const auto& n : world.sceneNames()) names += (names.empty() ? "" : ", ") + n;
-        error = scenario_.name + ":" + std::to_string(s.line) + ": no scene is named \"" + s.path +
-                "\" (scenes: " + names + "): " + s.source;
+        error = printableText(scenario_.name + ":" + std::to_string(s.line) + ": no scene is named \"" +
+                              s.path + "\" (scenes: " + names + "): " + s.source);
+        return false;
+    }
+    // A number of seconds is run as whole frames of the run's frame time, within the cap frames have.
+    for (const auto& s : scenario_.steps) {
+        if (s.kind != ScenarioStep::Kind::Seconds || framesFor(s.x) <= kMaxFrames) continue;
+        error = printableText(scenario_.name + ":" + std::to_string(s.line) + ": seconds " + number(s.x) +
+                              " at a frame time of " + number(device_.frameSeconds()) + " s is more than " +
+                              std::to_string(kMaxFrames) +
+                              " frames; use fewer seconds or a longer --dt: " + s.source);
         return false;
     }
     return true;
 }
 
+double ScenarioRunner::framesFor(double seconds) const {
+    return std::ceil(seconds / device_.frameSeconds() - 1e-9);
+}
+
 bool ScenarioRunner::fail(const ScenarioStep& step, const std::string& found) {
-    err_ << scenario_.name << ":" << step.line << ": failed: " << step.source << " (" << found << ")\n";
+    err_ << printableText(scenario_.name + ":" + std::to_string(step.line) + ": failed: " + step.source +
+                          " (" + found + ")")
+         << "\n";
     failed_ = true;
     return false;
 }
@@ -607,7 +641,8 @@ bool ScenarioRunner::execute(World& world, const ScenarioStep& s) {
             framesLeft_ = s.frames;
             return true;
         case K::Seconds:
-            framesLeft_ = static_cast<long long>(std::ceil(s.x / device_.frameSeconds() - 1e-9));
+            framesLeft_ =
+                static_cast<long long>(std::clamp(framesFor(s.x), 0.0, static_cast<double>(kMaxFrames)));
             return true;
         case K::Load:
             world.loadScene(s.path);
@@ -718,7 +753,7 @@ bool ScenarioRunner::execute(World& world, const ScenarioStep& s) {
         case K::Dump:
             switch (s.dump) {
                 case ScenarioStep::DumpWhat::Settings:
-                    for (auto& [k, v] : Settings::all()) out_ << k << "=" << v << "\n";
+                    for (auto& [k, v] : Settings::all()) out_ << printableText(k) << "=" << v << "\n";
                     break;
                 case ScenarioStep::DumpWhat::Objects:
                     dumpObjects(world, out_);
@@ -726,7 +761,8 @@ bool ScenarioRunner::execute(World& world, const ScenarioStep& s) {
                 case ScenarioStep::DumpWhat::Log:
                     for (const auto& l : Log::history())
                         if (l.seq > startSeq_)
-                            out_ << (l.level == LogLevel::Error ? "[error] " : "") << l.text << "\n";
+                            out_ << (l.level == LogLevel::Error ? "[error] " : "") << printableText(l.text)
+                                 << "\n";
                     break;
             }
             out_.flush();

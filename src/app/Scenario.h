@@ -145,6 +145,7 @@ public:
 
 private:
     bool execute(World& world, const ScenarioStep& step);
+    double framesFor(double seconds) const;
     bool fail(const ScenarioStep& step, const std::string& found);
 
     Scenario scenario_;

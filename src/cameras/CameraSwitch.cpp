@@ -36,8 +36,8 @@ void CameraSwitch::onUpdate() {
 }
 
 void CameraSwitch::SwitchCamera() {
-    ++Switch;
-    if (Switch > static_cast<int>(cameraSwitchView.size())) Switch = 0;
+    // Past the last view point it comes back to the target, whatever number was set before.
+    Switch = Switch >= static_cast<int>(cameraSwitchView.size()) ? 0 : Switch + 1;
 }
 
 void CameraSwitch::OnCameraSwitch(int n) {

@@ -62,9 +62,10 @@ Mesh rockMesh(unsigned variant) {
     for (Vertex& v : m.vertices) {
         // Keyed on the rounded position so the seam's twin vertices move together.
         const Vec3 q = glm::round(v.position * 64.0f);
-        const std::uint32_t key = kit::hash(static_cast<std::uint32_t>(q.x * 73856093.0f) ^
-                                            static_cast<std::uint32_t>(q.y * 19349663.0f) ^
-                                            static_cast<std::uint32_t>(q.z * 83492791.0f));
+        // Through a 64-bit integer: a negative float has no unsigned value of its own.
+        auto bits = [](float f) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(f)); };
+        const std::uint32_t key =
+            kit::hash(bits(q.x * 73856093.0f) ^ bits(q.y * 19349663.0f) ^ bits(q.z * 83492791.0f));
         const float bump = 0.75f + 0.45f * kit::unit(variant, key);
         v.position *= stretch * bump;
         v.position.y = std::max(v.position.y, -0.15f);  // flat underside, sunk into the sand

@@ -5,6 +5,7 @@
 #include "cameras/VehicleCameraNew.h"
 #include "level/GamePlayController.h"
 #include "platform/core/World.h"
+#include "platform/maths/Maths.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/ProgressKeys.h"
@@ -71,7 +72,7 @@ void HurdleDetection::onTriggerEnter(const Collider& other) {
 }
 
 void HurdleDetection::Hit(int damage) {
-    health -= damage;
+    health = saturatingSub(health, damage);
     once = false;
     if (health > 0) return;
     if (GamePlayController* level = levelControllerOf(findWithTag("GameController")))

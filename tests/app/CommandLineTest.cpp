@@ -149,6 +149,7 @@ TEST_F(CommandLineTest, DataDirKeepsSettingsBetweenRunsAndTheDefaultStoreDoesNot
 
 TEST_F(CommandLineTest, BadFlagsExitTwoWithOneMessageNamingTheFix) {
     fs::path ok = write("ok.scn", "frames 1\n");
+    fs::path long_ = write("long.scn", "frames 1\nseconds 1000000\n");
     struct Case {
         std::vector<std::string> args;
         const char* mentions;
@@ -156,6 +157,10 @@ TEST_F(CommandLineTest, BadFlagsExitTwoWithOneMessageNamingTheFix) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--scenario", ok.string(), "--dt", "0"}, "--dt needs"},
         {{"--headless", "--scenario", ok.string(), "--dt", "fast"}, "--dt needs"},
+        {{"--headless", "--scenario", ok.string(), "--dt", "1e-300"},
+         "--dt needs a frame time in seconds from 0.0001"},
+        {{"--headless", "--scenario", long_.string(), "--dt", "0.0001"}, "is more than 100000000 frames"},
+        {{"--headless", "--scenario", ok.string(), "--start-scene", "\x1b[31mred"}, "'\\x1b[31mred'"},
         {{"--headless", "--scenario", ok.string(), "--seed", "-3"}, "--seed needs"},
         {{"--headless", "--scenario", ok.string(), "--platform", "ios"}, "android or desktop"},
         {{"--headless", "--scenario", ok.string(), "--log", "loud"}, "--log takes info"},

@@ -38,28 +38,35 @@ TEST_P(ScenarioParseTest, NamesTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ScenarioParseTest,
-    ::testing::Values(MalformedCase{"UnknownStep", "frames 1\njump 3\n", 2, "unknown step \"jump\""},
-                      MalformedCase{"MissingFrames", "# header\n\nframes\n", 3, "missing argument"},
-                      MalformedCase{"FramesNotANumber", "frames 2x\n", 1, "whole number"},
-                      MalformedCase{"NegativeFrames", "frames -1\n", 1, "whole number"},
-                      MalformedCase{"SecondsNotANumber", "seconds soon\n", 1, "number"},
-                      MalformedCase{"UnknownKey", "key down Escape\nkey down Esc\n", 2,
-                                    "unknown key name \"Esc\""},
-                      MalformedCase{"UnknownKeyAction", "key press Escape\n", 1, "down, up or held"},
-                      MalformedCase{"TooManyArguments", "press A B\n", 1, "too many arguments"},
-                      MalformedCase{"EmptyPathSegment", "press Canvas//Button\n", 1, "empty segment"},
-                      MalformedCase{"BadChildIndex", "press Canvas/#x\n", 1, "child index"},
-                      MalformedCase{"TagInsidePath", "press Canvas/tag:Player\n", 1, "only start a path"},
-                      MalformedCase{"CallWithoutType", "call Canvas Add\n", 1, "Type.Operation"},
-                      MalformedCase{"SettingNotANumber", "set TotalCash lots\n", 1, "whole number"},
-                      MalformedCase{"SettingOutOfRange", "set TotalCash 99999999999\n", 1, "whole number"},
-                      MalformedCase{"ActiveNotYesNo", "expect active Canvas maybe\n", 1, "yes or no"},
-                      MalformedCase{"UnknownCheck", "expect colour Canvas red\n", 1, "unknown check"},
-                      MalformedCase{"UnclosedQuote", "expect log \"unterminated\n", 1, "not closed"},
-                      MalformedCase{"UnknownEscape", "expect text Canvas \"a\\q\"\n", 1, "unknown escape"},
-                      MalformedCase{"UnknownDump", "dump everything\n", 1, "settings, objects or log"},
-                      MalformedCase{"AxisWithoutValue", "axis Vertical\n", 1, "missing argument"},
-                      MalformedCase{"DragNotFinite", "drag Canvas/DragPad 1 nan\n", 1, "number"}),
+    ::testing::Values(
+        MalformedCase{"UnknownStep", "frames 1\njump 3\n", 2, "unknown step \"jump\""},
+        MalformedCase{"MissingFrames", "# header\n\nframes\n", 3, "missing argument"},
+        MalformedCase{"FramesNotANumber", "frames 2x\n", 1, "whole number"},
+        MalformedCase{"NegativeFrames", "frames -1\n", 1, "whole number"},
+        MalformedCase{"SecondsNotANumber", "seconds soon\n", 1, "number"},
+        MalformedCase{"UnknownKey", "key down Escape\nkey down Esc\n", 2, "unknown key name \"Esc\""},
+        MalformedCase{"UnknownKeyAction", "key press Escape\n", 1, "down, up or held"},
+        MalformedCase{"TooManyArguments", "press A B\n", 1, "too many arguments"},
+        MalformedCase{"EmptyPathSegment", "press Canvas//Button\n", 1, "empty segment"},
+        MalformedCase{"BadChildIndex", "press Canvas/#x\n", 1, "child index"},
+        MalformedCase{"TagInsidePath", "press Canvas/tag:Player\n", 1, "only start a path"},
+        MalformedCase{"CallWithoutType", "call Canvas Add\n", 1, "Type.Operation"},
+        MalformedCase{"SettingNotANumber", "set TotalCash lots\n", 1, "whole number"},
+        MalformedCase{"SettingOutOfRange", "set TotalCash 99999999999\n", 1, "whole number"},
+        MalformedCase{"ActiveNotYesNo", "expect active Canvas maybe\n", 1, "yes or no"},
+        MalformedCase{"UnknownCheck", "expect colour Canvas red\n", 1, "unknown check"},
+        MalformedCase{"UnclosedQuote", "expect log \"unterminated\n", 1, "not closed"},
+        MalformedCase{"UnknownEscape", "expect text Canvas \"a\\q\"\n", 1, "unknown escape"},
+        MalformedCase{"UnknownDump", "dump everything\n", 1, "settings, objects or log"},
+        MalformedCase{"AxisWithoutValue", "axis Vertical\n", 1, "missing argument"},
+        MalformedCase{"DragNotFinite", "drag Canvas/DragPad 1 nan\n", 1, "number"},
+        // Beyond float range, or far beyond what the control can mean.
+        MalformedCase{"AxisBeyondFloats", "axis Vertical 1e39\n", 1, "the axis value must be from"},
+        MalformedCase{"JoystickPastItsRim", "joystick Canvas/Stick 0 1.5\n", 1,
+                      "the second amount must be from -1 to 1"},
+        MalformedCase{"DragBeyondFloats", "drag Canvas/DragPad -1e300 0\n", 1, "must be from"},
+        // Control bytes come back written out, never raw.
+        MalformedCase{"ControlBytesEchoed", "frames 1\nbell\a\x1b[2J\n", 2, "bell\\x07\\x1b[2J"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioParse, ReadsQuotesEscapesAndComments) {
@@ -176,6 +183,27 @@ TEST_F(ScenarioRunTest, PassingScenarioDrivesButtonsOperationsAndKeys) {
     EXPECT_EQ(rc, 0) << err.str();
     EXPECT_EQ(Settings::getInt("TestCount"), 10);
     EXPECT_NE(out.str().find("passed"), std::string::npos);
+}
+
+TEST_F(ScenarioRunTest, ExtremeAmountsPinTheStoredCounterInsteadOfWrapping) {
+    EXPECT_EQ(run("frames 1\n"
+                  "call tag:GameController TestCounter.AddAmount 2147483647\n"
+                  "call tag:GameController TestCounter.AddAmount 2147483647\n"
+                  "expect setting TestCount 2147483647\n"
+                  "expect text Canvas/CountLabel \"2147483647\"\n"
+                  "set TestCount 0\n"
+                  "call tag:GameController TestCounter.AddAmount -2147483648\n"
+                  "call tag:GameController TestCounter.AddAmount -1\n"
+                  "expect setting TestCount -2147483648\n"),
+              0)
+        << err.str();
+}
+
+TEST_F(ScenarioRunTest, FailedLinesShowControlBytesWrittenOut) {
+    EXPECT_EQ(run("frames 1\nexpect log \"\x1b]0;owned\x07\"\n"), 1);
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find('\x07'), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("\\x1b]0;owned\\x07"), std::string::npos) << err.str();
 }
 
 TEST_F(ScenarioRunTest, KeyDownIsSeenAsWentDownInTheNextFrame) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "cameras/CameraSwitch.h"
 #include "cameras/SmoothFollow.h"
 #include "hud/GamePlayUIController.h"
@@ -91,6 +93,20 @@ TEST_F(CameraSwitchTest, UnknownViewsLeaveTheCameraOnItsTarget) {
         sw->OnCameraSwitch(n);
         frames(1);
         EXPECT_EQ(follow->target.get(), look) << n;
+    }
+}
+
+TEST_F(CameraSwitchTest, SwitchingOnFromAnyNumberNeverOverflows) {
+    frames(1);
+    struct Case {
+        int set;
+        int afterSwitch;
+    };
+    for (const Case c : {Case{INT_MAX, 0}, Case{INT_MAX - 1, 0}, Case{3, 0}, Case{INT_MIN, INT_MIN + 1}}) {
+        sw->OnCameraSwitch(c.set);
+        sw->SwitchCamera();
+        EXPECT_EQ(sw->Switch, c.afterSwitch) << c.set;
+        frames(1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +227,24 @@ TEST_F(HurdleDetectionTest, OnlyThePlayerSharkEatsScubaDivers) {
     shark->onContactBegin(touch(diver));
     EXPECT_FALSE(diver->activeSelf());
     EXPECT_EQ(lost(), 4);  // one health for every form
+}
+
+TEST_F(HurdleDetectionTest, ExtremeDamageNeverWrapsHealthRound) {
+    frames(1);
+    struct Case {
+        int health, damage, after;
+    };
+    const Case cases[] = {
+        {100, INT_MAX, 100 - INT_MAX},
+        {INT_MIN + 5, 10, INT_MIN},
+        {-100, INT_MAX, INT_MIN},
+        {100, INT_MIN, INT_MAX},  // a negative hit heals, up to the end of the range
+    };
+    for (const Case& c : cases) {
+        HurdleDetection::health = c.health;
+        vehicle->Hit(c.damage);
+        EXPECT_EQ(HurdleDetection::health, c.after) << c.health << " - " << c.damage;
+    }
 }
 
 TEST_F(HurdleDetectionTest, HealthBarShowsTheShareOfFullHealth) {

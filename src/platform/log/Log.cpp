@@ -40,8 +40,9 @@ void Log::write(LogLevel level, std::string_view text) {
         if (level == LogLevel::Error) std::fflush(s.file);
     }
     if (s.consoleEnabled && static_cast<int>(level) >= static_cast<int>(s.consoleLevel)) {
+        const std::string shown = printableText(text, true);
         std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "",
-                     static_cast<int>(text.size()), text.data());
+                     static_cast<int>(shown.size()), shown.data());
     }
 }
 
@@ -79,6 +80,45 @@ bool Log::containsSince(std::string_view text, std::uint64_t afterSeq) {
 
 void Log::clearHistory() {
     state().lines.clear();
+}
+
+std::string printableText(std::string_view text, bool keepTabsAndNewlines) {
+    std::string out;
+    out.reserve(text.size());
+    auto hex = [&](unsigned char b) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        out += "\\x";
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0xF];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (keepTabsAndNewlines && (b == '\t' || b == '\n')) {
+                out += static_cast<char>(b);
+            } else if (b < 0x20 || b == 0x7F) {
+                hex(b);
+            } else {
+                out += static_cast<char>(b);
+            }
+            ++i;
+            continue;
+        }
+        // A well-formed UTF-8 sequence stays, unless it encodes a C1 control (U+0080..U+009F).
+        const std::size_t len = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        bool ok = len != 0 && i + len <= text.size();
+        for (std::size_t k = 1; ok && k < len; ++k)
+            ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (ok && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) ok = false;
+        if (!ok) {
+            hex(b);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, len));
+        i += len;
+    }
+    return out;
 }
 
 }  // namespace ts

@@ -39,4 +39,9 @@ public:
     static void clearHistory();
 };
 
+// The text with every byte a terminal could act on (control characters, C1 controls, bytes that
+// are not UTF-8) written as \xHH, so echoing outside input cannot move the cursor, ring or clear.
+// With `keepTabsAndNewlines` those two stay as they are.
+std::string printableText(std::string_view text, bool keepTabsAndNewlines = false);
+
 }  // namespace ts

@@ -28,6 +28,17 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 float clamp(float v, float lo, float hi);
 int clamp(int v, int lo, int hi);
 float clamp01(float v);
+// a + b and a - b pinned to the int range, so counters and health never wrap round.
+constexpr int saturatingAdd(int a, int b) {
+    const long long s = static_cast<long long>(a) + b;
+    constexpr long long kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(s < kMin ? kMin : (s > kMax ? kMax : s));
+}
+constexpr int saturatingSub(int a, int b) {
+    const long long s = static_cast<long long>(a) - b;
+    constexpr long long kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(s < kMin ? kMin : (s > kMax ? kMax : s));
+}
 float lerp(float a, float b, float t);  // t clamped to 0..1
 float lerpUnclamped(float a, float b, float t);
 float inverseLerp(float a, float b, float v);  // clamped to 0..1; 0 when a == b

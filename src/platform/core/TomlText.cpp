@@ -45,7 +45,8 @@ public:
 
     std::optional<TomlTextFault> run() {
         if (s_.starts_with("\xEF\xBB\xBF")) i_ = 3;
-        bool lineStart = true;  // only blanks since the last line break
+        bool lineStart = true;   // only blanks since the last line break
+        bool valueNext = false;  // the next token is a value (after '=', in an array)
         std::vector<char> nesting;
         while (i_ < s_.size() && !fault_) {
             const char c = s_[i_];
@@ -53,6 +54,7 @@ public:
                 ++line_;
                 ++i_;
                 lineStart = true;
+                if (nesting.empty()) valueNext = false;
                 continue;
             }
             if (c == ' ' || c == '\t' || c == '\r') {
@@ -67,22 +69,42 @@ public:
             lineStart = false;
             if (c == '"' || c == '\'') {
                 string(c);
+                valueNext = false;
                 continue;
             }
             if (static_cast<unsigned char>(c) >= 0x80) {
-                const char32_t cp = decode(i_).first;
-                fail("the character " + codePointName(cp) +
-                     " stands outside quotes; only quoted text may hold characters beyond plain ASCII");
+                outsideQuotes();
                 break;
             }
             if (c == '[' && nesting.empty() && atLineStart) {
                 header();
+                valueNext = false;
                 continue;
             }
-            if (c == '[' || c == '{') nesting.push_back(c);
-            if ((c == ']' || c == '}') && !nesting.empty() && nesting.back() == (c == ']' ? '[' : '{'))
-                nesting.pop_back();
             ++i_;
+            switch (c) {
+                case '=':
+                    valueNext = true;
+                    break;
+                case '[':
+                case '{':
+                    nesting.push_back(c);
+                    valueNext = c == '[';
+                    break;
+                case ']':
+                case '}':
+                    if (!nesting.empty() && nesting.back() == (c == ']' ? '[' : '{')) nesting.pop_back();
+                    valueNext = false;
+                    break;
+                case ',':
+                    valueNext = !nesting.empty() && nesting.back() == '[';
+                    break;
+                default:
+                    // A number, date or word: the reader takes everything up to the next blank,
+                    // comma, bracket or '#' as one value, quotes included.
+                    if (valueNext) bareValue();
+                    valueNext = false;
+            }
         }
         return fault_;
     }
@@ -105,6 +127,32 @@ private:
             cp = (cp << 6) | (b & 0x3F);
         }
         return {cp, len};
+    }
+
+    void outsideQuotes() {
+        fail("the character " + codePointName(decode(i_).first) +
+             " stands outside quotes; only quoted text may hold characters beyond plain ASCII");
+    }
+
+    // The rest of a value that started just before i_.
+    void bareValue() {
+        while (i_ < s_.size() && !fault_) {
+            const char c = s_[i_];
+            if (c == ' ' || c == '\t') {
+                // A date and a time are one value with a blank between them.
+                if (i_ + 1 < s_.size() && s_[i_ + 1] >= '0' && s_[i_ + 1] <= '9') {
+                    i_ += 2;
+                    continue;
+                }
+                return;
+            }
+            if (c == '\r' || c == '\n' || c == ',' || c == ']' || c == '}' || c == '#') return;
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                outsideQuotes();
+                return;
+            }
+            ++i_;
+        }
     }
 
     void fail(std::string message) {

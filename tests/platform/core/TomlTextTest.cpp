@@ -28,6 +28,9 @@ TEST(TomlTextTest, WellFormedFilesPass) {
          "a = [\n  [1, 2],\n  [\"]\", '['], # [x\n]\n[t]\nb = { c = [1], d = {e = 2} }\n"},
         {"array of tables", "[[button]]\ncontrol = \"A\"\n[[button]]\ncontrol = \"B\"\n"},
         {"headers with blanks", "[ a . \"b\" ]\n[[ c ]]\n"},
+        {"dates, times and numbers before text",
+         "d = [1979-05-27T07:32:00Z, \"é\"]\nt = 1979-05-27 07:32:00 # é\nx = 1.5 # ñ\ny = [1,\"ж\"]\n"},
+        {"dotted keys and inline tables", "a.\"é\".b = 1\np = { \"é\" = 1, b = \"ñ\", c = [2, \"ø\"] }\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkTomlText(c.text), std::nullopt) << c.name;
@@ -54,6 +57,10 @@ TEST(TomlTextTest, TextThatWouldCrashTheReaderIsRefusedWithItsLine) {
         {"last block", "a = 2\xef\xbb\xbe\n", 1, "U+FEFE"},
         {"escaped in a long string", "a = \"\"\"\\\xcb\xba\"\"\"\n", 1, "cannot follow a backslash"},
         {"after a line-ending backslash", "a = \"\"\"x \\\n\n   \xcb\xba\"\"\"\n", 3, "cannot start a line"},
+        {"inside a number, past a quote", "a = [\n  0\"x\xc7\xbd\"]\n", 2, "U+01FD"},
+        {"after a float's point", "a = 1.\"\xcb\xba\"\n", 1, "U+02FA"},
+        {"inside a date and time", "t = 1979-05-27 07:32:00\"\xcb\xba\"\n", 1, "U+02FA"},
+        {"in an inline table's value", "p = { a = 1\"\xcb\xba\" }\n", 1, "U+02FA"},
         {"header opening with a brace", "[{", 1, "table header"},
         {"array of tables opening with a brace", "x = 1\n[[{a}]]\n", 2, "table header"},
         {"header opening with an equals sign", "[ = ]\n", 1, "table header"},

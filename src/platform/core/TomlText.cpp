@@ -93,6 +93,12 @@ public:
                     break;
                 case ']':
                 case '}':
+                    // The reader asserts that no value in an array starts with a closing brace.
+                    if (c == '}' && !nesting.empty() && nesting.back() == '[') {
+                        --i_;
+                        fail("a '}' stands in a list of values; close the list with ']'");
+                        break;
+                    }
                     if (!nesting.empty() && nesting.back() == (c == ']' ? '[' : '{')) nesting.pop_back();
                     valueNext = false;
                     break;

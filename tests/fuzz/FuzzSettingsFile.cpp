@@ -1,0 +1,58 @@
+// A settings file of any bytes in the save folder: the store opens it or sets it aside, never
+// hangs or crashes, reads back what it loaded and takes writes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path folder() {
+    static const fs::path dir = [] {
+        // Memory-backed when there is one: each run writes and renames a few files.
+        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string tmpl = (base / "ts-fuzz-settings-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+        ts::Log::setConsoleEnabled(false);
+        std::atexit([] { fs::remove_all(folder()); });
+        return fs::path(tmpl);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path dir = folder();
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    {
+        std::ofstream out(dir / ts::SettingsStore::kFileName, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    ts::SettingsStore store;
+    if (store.open(dir)) {
+        for (const auto& [key, value] : store.all()) {
+            if (store.getInt(key) != value) __builtin_trap();
+        }
+        store.beginTransaction();
+        store.addInt("TotalCash", 200);
+        store.addInt("LevelCash", 200);
+        store.endTransaction();
+        store.setInt("LevelNo", 3);
+        store.close();
+        // What is left is opened again, as the next run of the game would.
+        ts::SettingsStore again;
+        again.open(dir);
+    }
+    ts::Log::clearHistory();
+    return 0;
+}

@@ -145,8 +145,15 @@ private:
         while (i_ < s_.size() && !fault_) {
             const char c = s_[i_];
             if (c == ' ' || c == '\t') {
-                // A date and a time are one value with a blank between them.
+                // A date and a time are one value with a blank between them. The reader asserts
+                // that the time has more than one character.
                 if (i_ + 1 < s_.size() && s_[i_ + 1] >= '0' && s_[i_ + 1] <= '9') {
+                    if (i_ + 2 < s_.size() &&
+                        std::string_view(" \t\r\n,]}#").find(s_[i_ + 2]) != std::string_view::npos) {
+                        fail(
+                            "a date is followed by a time of one digit; write the whole time, like 07:32:00");
+                        return;
+                    }
                     i_ += 2;
                     continue;
                 }

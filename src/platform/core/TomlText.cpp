@@ -142,8 +142,17 @@ private:
 
     // The rest of a value that started just before i_.
     void bareValue() {
+        const std::size_t start = i_ - 1;
         while (i_ < s_.size() && !fault_) {
             const char c = s_[i_];
+            // After a date's ten characters the reader takes a 'T' as the start of a time.
+            if (i_ - start == 10 && (c == 'T' || c == 't') &&
+                (i_ + 1 >= s_.size() || s_[i_ + 1] < '0' || s_[i_ + 1] > '9')) {
+                fail(
+                    "a date's 'T' is followed by something other than a time; write it like "
+                    "1979-05-27T07:32:00");
+                return;
+            }
             if (c == ' ' || c == '\t') {
                 // A date and a time are one value with a blank between them. The reader asserts
                 // that the time has more than one character.

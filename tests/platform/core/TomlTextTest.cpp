@@ -63,6 +63,7 @@ TEST(TomlTextTest, TextThatWouldCrashTheReaderIsRefusedWithItsLine) {
         {"in an inline table's value", "p = { a = 1\"\xcb\xba\" }\n", 1, "U+02FA"},
         {"closing brace in a list", "a = [1,\n }\n", 2, "stands in a list of values"},
         {"date with a one-digit time", "x = 1\nd = 1979-05-27 1\n", 2, "time of one digit"},
+        {"date whose T has no time", "c=2801-02-13t=22:\n", 1, "other than a time"},
         {"header opening with a brace", "[{", 1, "table header"},
         {"array of tables opening with a brace", "x = 1\n[[{a}]]\n", 2, "table header"},
         {"header opening with an equals sign", "[ = ]\n", 1, "table header"},

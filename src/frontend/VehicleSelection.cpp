@@ -91,8 +91,12 @@ void VehicleSelection::BuyButtonClicked() {
     }
     setActive(Lockeddialoge, false);
     setActive(selectButton, true);
-    Settings::setInt(unlockCarKey(carNo + 1), 1);
-    Settings::setInt(kXP, xp - price);
+    {
+        // Ownership and its price land in the file together: a crash never leaves one without the other.
+        Settings::Transaction together;
+        Settings::setInt(unlockCarKey(carNo + 1), 1);
+        Settings::setInt(kXP, xp - price);
+    }
     setText(XPText, " " + formatN0(Settings::getInt(kXP, 0)));
 }
 

@@ -1,8 +1,11 @@
 #include "content/LevelBuilder.h"
 
+#include <memory>
+
 #include "cameras/CameraFacingBillBoard.h"
 #include "content/Models.h"
 #include "content/Terrain.h"
+#include "enemies/StayAboveSeabed.h"
 #include "platform/core/World.h"
 #include "platform/pathmover/PathMover.h"
 #include "platform/physics/Collider.h"
@@ -13,6 +16,8 @@ namespace {
 
 // Keeps a form set on the marker clear of the seabed's triangles until its first step.
 constexpr float kStartLift = 0.4f;
+// How near the seabed a swimmer's middle may come.
+constexpr float kSwimClearance = 1.0f;
 
 }  // namespace
 
@@ -39,6 +44,9 @@ LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain
     out.group = group;
     out.scenery = buildLevelScenery(world, level, terrain, group).root;
     out.enemies = world.createObject(kLevelEnemiesName, group);
+    // Every enemy but the chasing shark (a body the physics keeps on the seabed) is lifted out of
+    // any dune its straight legs would cross.
+    auto ground = std::make_shared<const Terrain>(terrain);
     for (const LevelEnemy& e : level.enemies) {
         const EnemyKind kind = e.kind;
         const Vec3 lift(0.0f, enemyKindInfo(kind).walks ? feetBelowOrigin(templates.of(kind)) : 0.0f, 0.0f);
@@ -52,6 +60,11 @@ LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain
         if (!e.tag.empty()) enemy->setTag(e.tag);
         if (auto* mover = enemy->getComponent<PathMover>()) mover->speed = e.speed;
         if (GameObject* bar = enemy->find("HealthBar")) bar->addComponent<CameraFacingBillBoard>();
+        if (kind != EnemyKind::ChasingShark) {
+            auto* keep = enemy->addComponent<StayAboveSeabed>();
+            keep->groundAt = [ground](float x, float z) { return ground->terrainHeight(x, z); };
+            keep->clearance = enemyKindInfo(kind).walks ? lift.y : kSwimClearance;
+        }
         out.enemyObjects.push_back(enemy);
     }
     return out;

@@ -9,7 +9,7 @@
 namespace ts {
 namespace {
 
-constexpr float kRowHeight = 92.0f;
+constexpr float kRowHeight = 84.0f;
 constexpr float kLabelX = -330.0f;
 constexpr float kValueX = 250.0f;
 
@@ -63,7 +63,7 @@ OptionsMenu* buildOptionsScreen(World& w) {
 
     GameObject* general = ui::fill(w, panel, "GeneralPage");
     menu->generalPage = general;
-    float y = 250.0f;
+    float y = 265.0f;
     menu->masterText = stepper(w, general, menu, "Master", "Master volume", y, "MasterDown", "MasterUp");
     menu->musicText =
         stepper(w, general, menu, "Music", "Music volume", y -= kRowHeight, "MusicDown", "MusicUp");

@@ -81,28 +81,28 @@ Text* addIcon(World& w, GameObject* parent, char32_t icon, float size, Vec2 offs
     return t;
 }
 
-Button* button(World& w, GameObject* parent, const std::string& name, const ButtonSpec& spec) {
-    GameObject* o = rect(w, parent, name, spec.pos, spec.size, spec.anchor);
+Button* button(World& w, GameObject* parent, const std::string& name, const ButtonSpec& desc) {
+    GameObject* o = rect(w, parent, name, desc.pos, desc.size, desc.anchor);
     auto* img = o->addComponent<Image>();
-    img->color = spec.color;
-    img->cornerRadius = spec.radius >= 0.0f ? spec.radius : spec.size.y / 3.0f;
+    img->color = desc.color;
+    img->cornerRadius = desc.radius >= 0.0f ? desc.radius : desc.size.y / 3.0f;
     auto* b = o->addComponent<Button>();
-    bool tall = spec.size.y >= spec.size.x * 0.8f;
-    if (spec.icon && spec.label.empty()) {
-        addIcon(w, o, spec.icon, std::min(spec.size.x, spec.size.y) * 0.55f);
-    } else if (spec.icon && tall) {
+    bool tall = desc.size.y >= desc.size.x * 0.8f;
+    if (desc.icon && desc.label.empty()) {
+        addIcon(w, o, desc.icon, std::min(desc.size.x, desc.size.y) * 0.55f);
+    } else if (desc.icon && tall) {
         // Square buttons: the icon above a short label.
-        addIcon(w, o, spec.icon, spec.size.y * 0.42f, Vec2(0.0f, spec.size.y * 0.12f));
-        label(w, o, "Label", spec.label, Vec2(0.0f, -spec.size.y * 0.3f),
-              Vec2(spec.size.x, spec.size.y * 0.3f), spec.fontSize * 0.75f);
-    } else if (spec.icon) {
-        float iconSize = spec.size.y * 0.5f;
-        float left = -spec.size.x * 0.5f + spec.size.y * 0.5f;
-        addIcon(w, o, spec.icon, iconSize, Vec2(left, 0.0f));
-        label(w, o, "Label", spec.label, Vec2(spec.size.y * 0.25f, 0.0f),
-              Vec2(spec.size.x - spec.size.y * 1.1f, spec.size.y), spec.fontSize);
-    } else if (!spec.label.empty()) {
-        label(w, o, "Label", spec.label, Vec2(0.0f), spec.size, spec.fontSize);
+        addIcon(w, o, desc.icon, desc.size.y * 0.42f, Vec2(0.0f, desc.size.y * 0.12f));
+        label(w, o, "Label", desc.label, Vec2(0.0f, -desc.size.y * 0.3f),
+              Vec2(desc.size.x, desc.size.y * 0.3f), desc.fontSize * 0.75f);
+    } else if (desc.icon) {
+        float iconSize = desc.size.y * 0.5f;
+        float left = -desc.size.x * 0.5f + desc.size.y * 0.5f;
+        addIcon(w, o, desc.icon, iconSize, Vec2(left, 0.0f));
+        label(w, o, "Label", desc.label, Vec2(desc.size.y * 0.25f, 0.0f),
+              Vec2(desc.size.x - desc.size.y * 1.1f, desc.size.y), desc.fontSize);
+    } else if (!desc.label.empty()) {
+        label(w, o, "Label", desc.label, Vec2(0.0f), desc.size, desc.fontSize);
     }
     return b;
 }

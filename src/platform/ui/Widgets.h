@@ -54,7 +54,7 @@ struct ButtonSpec {
     float fontSize = 40.0f;
     Vec2 anchor{0.5f};
 };
-Button* button(World& w, GameObject* parent, const std::string& name, const ButtonSpec& spec);
+Button* button(World& w, GameObject* parent, const std::string& name, const ButtonSpec& desc);
 // An icon child centred on `parent` (a button, a badge); returns its text.
 Text* addIcon(World& w, GameObject* parent, char32_t icon, float size, Vec2 offset = Vec2(0.0f));
 

@@ -17,16 +17,18 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path folder() {
-    static const fs::path dir = [] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const fs::path* const dir = [] {
         // Memory-backed when there is one: each run writes and renames a few files.
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string tmpl = (base / "ts-fuzz-settings-XXXXXX").string();
         if (mkdtemp(tmpl.data()) == nullptr) std::abort();
         ts::Log::setConsoleEnabled(false);
+        auto* made = new fs::path(tmpl);
         std::atexit([] { fs::remove_all(folder()); });
-        return fs::path(tmpl);
+        return made;
     }();
-    return dir;
+    return *dir;
 }
 
 }  // namespace

@@ -228,14 +228,27 @@ bool anyPad(const std::vector<PadInput>& pad) {
     return std::any_of(pad.begin(), pad.end(), [](const PadInput& p) { return p.held(); });
 }
 
-// First pressable button with this control name, in scene order.
+// A key presses a button only where a finger could: the top-most element at the button's centre
+// is the button or one of its own parts. A panel or a full-screen advert drawn over it hides it
+// from the keys as well as from the pointer.
+bool reachable(Button& b) {
+    auto* rect = b.gameObject().getComponent<UiRect>();
+    if (!rect) return true;
+    Component* top = UiSystem::hitTest(rect->area().center());
+    if (!top) return true;
+    for (Transform* t = &top->gameObject().transform(); t; t = t->parent())
+        if (t == &b.gameObject().transform()) return true;
+    return false;
+}
+
+// First pressable, reachable button with this control name, in scene order.
 Button* findButton(World& world, const std::string& control) {
     Button* found = nullptr;
     world.forEachObject(
         [&](GameObject& o) {
             if (found || ControlName::of(o) != control) return;
             for (auto* b : o.getComponents<Button>())
-                if (b->canPress()) {
+                if (b->canPress() && reachable(*b)) {
                     found = b;
                     return;
                 }

@@ -63,15 +63,31 @@ TEST_F(BindingsTest, KeyControllerAndFingerReachTheSameButton) {
 TEST_F(BindingsTest, AKeyPressesOnlyWhatAFingerCouldPress) {
     struct Case {
         const char* name;
-        void (*setup)(Button&);
+        void (*setup)(test::UiScene&, Button&);
         int clicks;
     };
     const Case cases[] = {
-        {"shown and interactable", [](Button&) {}, 1},
-        {"hidden", [](Button& b) { b.gameObject().setActive(false); }, 0},
-        {"parent hidden", [](Button& b) { b.gameObject().parent()->setActive(false); }, 0},
-        {"not interactable", [](Button& b) { b.interactable = false; }, 0},
-        {"button disabled", [](Button& b) { b.setEnabled(false); }, 0},
+        {"shown and interactable", [](test::UiScene&, Button&) {}, 1},
+        {"hidden", [](test::UiScene&, Button& b) { b.gameObject().setActive(false); }, 0},
+        {"parent hidden", [](test::UiScene&, Button& b) { b.gameObject().parent()->setActive(false); }, 0},
+        {"not interactable", [](test::UiScene&, Button& b) { b.interactable = false; }, 0},
+        {"button disabled", [](test::UiScene&, Button& b) { b.setEnabled(false); }, 0},
+        {"under a full-screen advert",
+         [](test::UiScene& s, Button&) {
+             s.element("Advert", Vec2(960, 540), Vec2(1920, 1080))->addComponent<Image>();
+         },
+         0},
+        {"under a see-through layer that takes no touches",
+         [](test::UiScene& s, Button&) {
+             s.element("Vignette", Vec2(960, 540), Vec2(1920, 1080))->addComponent<Image>()->raycastTarget =
+                 false;
+         },
+         1},
+        {"under its own icon",
+         [](test::UiScene& s, Button& b) {
+             s.element("Icon", Vec2(1800, 1000), Vec2(50), &b.gameObject())->addComponent<Image>();
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +95,7 @@ TEST_F(BindingsTest, AKeyPressesOnlyWhatAFingerCouldPress) {
         InputBindings b(BindingTable::defaults());
         int n = 0;
         Button* pause = scene.button("PauseButton", Vec2(1800, 1000), Vec2(100), &n);
-        c.setup(*pause);
+        c.setup(scene, *pause);
         Input::press(Key::P);
         b.update(scene.world);
         Input::release(Key::P);

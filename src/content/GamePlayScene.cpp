@@ -90,7 +90,9 @@ void setLayerBelow(GameObject* o, int layer) {
 
 GameObject* panel(World& w, const std::string& name, GameObject* parent, const std::string& title) {
     GameObject* p = element(w, name, parent, Vec2(0.5f), Vec2(0.0f), Vec2(1100.0f, 720.0f));
-    p->addComponent<Image>()->color = kPanelColour;
+    auto* back = p->addComponent<Image>();
+    back->color = kPanelColour;
+    back->cornerRadius = 36.0f;
     if (!title.empty())
         label(w, "Title", p, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f), Vec2(1000.0f, 110.0f), title, 72.0f);
     p->setActive(false);
@@ -237,15 +239,18 @@ void buildHud(World& w, GamePlayParts& parts) {
     ins->gameObject().setActive(false);
     hud->insText = ins;
 
+    // The level's badge: a small rounded chip under the cash, its hue deepening with the levels.
     GameObject* pictures =
-        element(w, "LevelImages", parts.canvas, Vec2(0.0f, 1.0f), Vec2(30.0f, -190.0f), Vec2(240.0f, 135.0f));
+        element(w, "LevelImages", parts.canvas, Vec2(0.0f, 1.0f), Vec2(30.0f, -180.0f), Vec2(170.0f, 58.0f));
     for (int n = 1; n <= kLevelCount; ++n) {
         GameObject* picture = stretched(w, "Level" + std::to_string(n), pictures);
-        // A hue per level, deeper water for later levels.
         const float t = static_cast<float>(n - 1) / (kLevelCount - 1);
-        picture->addComponent<Image>()->color = Vec4(0.1f + 0.5f * t, 0.4f, 0.8f - 0.5f * t, 0.9f);
-        label(w, "Caption", picture, Vec2(0.5f), Vec2(0.0f), Vec2(220.0f, 60.0f),
-              "Level " + std::to_string(n), 36.0f);
+        auto* chip = picture->addComponent<Image>();
+        chip->color = Vec4(0.1f + 0.5f * t, 0.4f, 0.8f - 0.5f * t, 0.55f);
+        chip->cornerRadius = 29.0f;
+        chip->raycastTarget = false;
+        label(w, "Caption", picture, Vec2(0.5f), Vec2(0.0f), Vec2(160.0f, 50.0f),
+              "Level " + std::to_string(n), 32.0f);
         picture->setActive(false);
     }
     hud->lvlsImages = pictures;
@@ -307,10 +312,20 @@ void buildHud(World& w, GamePlayParts& parts) {
         label(w, "PointsText", win, Vec2(0.5f), Vec2(0.0f, 110.0f), Vec2(1000.0f, 80.0f), "", 48.0f);
     level->timeText =
         label(w, "TimeText", win, Vec2(0.5f), Vec2(0.0f, 20.0f), Vec2(1000.0f, 80.0f), "", 48.0f);
-    auto* stars =
-        element(w, "Stars", win, Vec2(0.5f), Vec2(0.0f, -90.0f), Vec2(420.0f, 90.0f))->addComponent<Image>();
-    stars->color = Vec4(1.0f, 0.85f, 0.2f, 1.0f);
-    stars->fillMethod = FillMethod::Horizontal;
+    // Three stars under the figures; the image behind them is clear, so only the stars show.
+    GameObject* starRow = element(w, "Stars", win, Vec2(0.5f), Vec2(0.0f, -90.0f), Vec2(420.0f, 120.0f));
+    auto* stars = starRow->addComponent<Image>();
+    stars->color = Vec4(0.0f);
+    stars->raycastTarget = false;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* star = element(w, "Star" + std::to_string(i + 1), starRow, Vec2(0.5f),
+                                   Vec2(130.0f * (i - 1), i == 1 ? 10.0f : 0.0f), Vec2(120.0f));
+        auto* glyph = star->addComponent<Text>();
+        glyph->text = iconText(icons::kStar);
+        glyph->face = FontFace::Icons;
+        glyph->fontSize = i == 1 ? 110.0f : 92.0f;
+        glyph->color = Vec4(1.0f, 0.82f, 0.25f, 1.0f);
+    }
     level->starsEarned = stars;
     panelButtons(w, win, hud,
                  {{"NextLevel", "Next Level", "OnButtonNextLevel", "NextLevelButton"}, kRestart, kMainMenu});

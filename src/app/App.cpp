@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <ostream>
 
@@ -20,6 +21,7 @@
 #include "platform/application/GameOptions.h"
 #include "platform/application/sdl/SdlPlatformLayer.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/ProceduralClips.h"
 #include "platform/core/World.h"
 #include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
@@ -113,6 +115,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.headless) openLogFile();
 
     std::unique_ptr<Platform> platform;
+    std::future<void> sounds;
     if (replayer) {
         if (o.headless) {
             platform = replayer->headlessPlatform();
@@ -143,6 +146,11 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         }
         platform = std::move(headless);
     } else {
+        // The menus' sea and clicks are made while the window opens, not in the first frame.
+        sounds = std::async(std::launch::async, [] {
+            ProceduralClips::ambience();
+            ProceduralClips::buttonClick();
+        });
         // The device reports why a window cannot be opened; that one message is enough.
         std::string ignored;
         auto device = makeDeviceAppPlatform(o, ignored);

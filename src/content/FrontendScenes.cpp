@@ -1,6 +1,7 @@
 #include "content/FrontendScenes.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "ads/ingame_handlerf.h"
@@ -49,8 +50,6 @@ public:
         angle += degreesPerSecond * time::unscaledDeltaTime();
         place();
     }
-
-private:
     void place() {
         float a = glm::radians(angle);
         Vec3 at = centre + Vec3(std::sin(a) * radius, height, std::cos(a) * radius);
@@ -113,25 +112,38 @@ public:
 
 // ---------------------------------------------------------------- pieces
 
-// The level's seabed with its scenery, extra kelp, a few sharks circling and a camera drifting
-// round: the living background of every menu.
-void buildBackdrop(World& w, int level, float orbitRadius = 34.0f, float orbitHeight = 10.0f) {
-    std::string error;
-    std::optional<LevelData> data = loadLevel(isValidLevel(level) ? level : 1, &error);
-    GameObject* cam = w.createObject("MainCamera");
-    cam->setTag("MainCamera");
-    auto* camera = cam->addComponent<Camera>();
-    camera->fieldOfView = 55.0f;
-    auto* orbit = cam->addComponent<OrbitDrift>();
-    orbit->radius = orbitRadius;
-    orbit->height = orbitHeight;
-    if (!data) return;  // the level file said why; the menu still works over plain water
-    Terrain terrain = Terrain::forLevel(*data);
-    applyUnderwaterLook(data->mood, RenderSettings::current());
+// Runs a piece of a scene's building on the scene's second frame, after its first is on screen.
+class BuildOnSecondFrame : public Behaviour {
+    TS_COMPONENT(BuildOnSecondFrame)
+public:
+    std::function<void(World&)> build;
+
+    void onUpdate() override {
+        if (!firstFrameSeen_) {
+            firstFrameSeen_ = true;
+            return;
+        }
+        setEnabled(false);
+        auto run = std::move(build);
+        build = nullptr;
+        if (!run) return;
+        World::BuildScope scope(world());
+        run(world());
+    }
+
+private:
+    bool firstFrameSeen_ = false;
+};
+
+// The level's seabed with its scenery, extra kelp, a few sharks circling: the living background
+// of every menu, seen by the drifting camera.
+void buildBackdropScenery(World& w, const LevelData& data, OrbitDrift& orbit) {
+    Terrain terrain = Terrain::forLevel(data);
     GameObject* root = w.createObject("Backdrop");
-    buildLevelScenery(w, *data, terrain, root);
-    Vec3 centre = terrain.onGround(data->start.position);
-    orbit->centre = centre;
+    buildLevelScenery(w, data, terrain, root);
+    Vec3 centre = terrain.onGround(data.start.position);
+    orbit.centre = centre;
+    orbit.place();
     for (int i = 0; i < 9; ++i) {
         float a = static_cast<float>(i) * 2.399f;  // golden angle: an even scatter
         float r = 9.0f + 2.2f * static_cast<float>(i);
@@ -150,6 +162,30 @@ void buildBackdrop(World& w, int level, float orbitRadius = 34.0f, float orbitHe
         swim->degreesPerSecond = i % 2 == 0 ? 10.0f - static_cast<float>(i) : -8.0f;
         swim->angle = 120.0f * static_cast<float>(i);
     }
+}
+
+// The menu camera and its backdrop. In the scene the game opens with, the seabed is built on the
+// second frame: the window shows the menu over open water at once, and the scenery a frame later.
+void buildBackdrop(World& w, int level, float orbitRadius = 34.0f, float orbitHeight = 10.0f) {
+    std::string error;
+    std::optional<LevelData> data = loadLevel(isValidLevel(level) ? level : 1, &error);
+    GameObject* cam = w.createObject("MainCamera");
+    cam->setTag("MainCamera");
+    auto* camera = cam->addComponent<Camera>();
+    camera->fieldOfView = 55.0f;
+    auto* orbit = cam->addComponent<OrbitDrift>();
+    orbit->radius = orbitRadius;
+    orbit->height = orbitHeight;
+    if (!data) return;  // the level file said why; the menu still works over plain water
+    applyUnderwaterLook(data->mood, RenderSettings::current());
+    if (w.frameCount() > 1) {
+        buildBackdropScenery(w, *data, *orbit);
+        return;
+    }
+    Ref<OrbitDrift> orbitRef(orbit);
+    cam->addComponent<BuildOnSecondFrame>()->build = [level = *data, orbitRef](World& world) {
+        if (OrbitDrift* o = orbitRef.get()) buildBackdropScenery(world, level, *o);
+    };
 }
 
 // The menu's script object, with the sound source its clicks play on.

@@ -77,6 +77,31 @@ TEST(ConsentScreenTest, ThePrivacyPolicyOpensWithoutAnswering) {
     EXPECT_EQ(Settings::getInt("TermsShown"), 0);
 }
 
+// The window shows the game's first scene at once: its panel over open water first, the seabed
+// behind it on the next frame, seen from where the camera drifts round it. Later menus come whole.
+TEST(MenuBackdropTest, TheFirstSceneShowsItsPanelAFrameBeforeItsSeabed) {
+    MenuWorld m;
+    m.open(kConsentSceneName);
+    EXPECT_TRUE(m.active("Canvas/TermsPanel"));
+    EXPECT_EQ(m.find("Backdrop"), nullptr) << "the first frame draws only the panel";
+    ASSERT_NE(m.find("MainCamera"), nullptr);
+    m.frame();
+    GameObject* backdrop = m.find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_GT(backdrop->childCount(), 0u);
+    // Level 2's seabed, circled at 34 units: the camera is already on its circle in this frame.
+    auto level = loadLevel(2, nullptr);
+    ASSERT_TRUE(level);
+    Vec3 cam = m.find("MainCamera")->transform().position();
+    Vec3 start = level->start.position;
+    EXPECT_NEAR(glm::length(Vec2(cam.x - start.x, cam.z - start.z)), 34.0f, 1.0f);
+
+    ASSERT_TRUE(m.button("Canvas/TermsPanel/Agree")->click());
+    m.frame();
+    ASSERT_EQ(m.w.activeSceneName(), "Start_menu");
+    EXPECT_NE(m.find("Backdrop"), nullptr) << "a scene after the first is built whole";
+}
+
 // ---------------------------------------------------------------- start and main menus
 
 // Sets LC_ALL for one test and puts it back.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/gtc/constants.hpp>
 #include <map>
+#include <mutex>
 
 namespace ts {
 
@@ -317,7 +318,10 @@ AudioClip ProceduralClips::make(std::string_view name) {
 }
 
 AudioClipRef ProceduralClips::get(std::string_view name) {
+    // Clips may be made ahead on a loading thread while the game asks for others.
+    static std::mutex mutex;
     static std::map<std::string, AudioClipRef, std::less<>> cache;
+    std::lock_guard lock(mutex);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     if (std::find(names().begin(), names().end(), name) == names().end()) return nullptr;
     auto clip = std::make_shared<const AudioClip>(make(name));

@@ -30,10 +30,12 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     // Textures and font atlases are built while the window and its context open (the slow part
     // of start-up is the driver's loading), then uploaded.
     std::future<RendererAssets> assets = std::async(std::launch::async, &GlRenderer::prepareAssets);
+    std::future<TextureImage> icon = std::async(std::launch::async, [] { return drawAppIcon(64); });
     // Fingers arrive as touches only; the mouse is its own pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // Controllers and sound start once the first frame is on screen (startAfterFirstFrame).
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::error(std::string("window: cannot open a display (") + SDL_GetError() +
                    "); start an X or Wayland session, or run with --headless");
         return false;
@@ -65,7 +67,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         shutdown();
         return false;
     }
-    setWindowIcon();
+    setWindowIcon(icon.get());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         Log::error(std::string("window: no ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
@@ -92,15 +94,28 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     fullscreen_ = o.fullscreen;
     refreshSize();
     Input::setKeyLabeler(&layoutKeyLabel);
-    controllers_ = std::make_unique<SdlControllers>();
-    controllers_->openAll();
     bindings_.setTable(BindingTable::load(o.bindingsFile));
-    if (o.audio) {
+    wantAudio_ = o.audio;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+// Nothing of these is seen in the first frame, and opening them (the controller database, the
+// sound device and its synthesizer thread) would hold it back.
+void DevicePlatform::startAfterFirstFrame() {
+    if (started_ || !window_) return;
+    started_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        controllers_ = std::make_unique<SdlControllers>();
+        controllers_->openAll();
+    } else {
+        Log::error(std::string("input: controllers are not available (") + SDL_GetError() +
+                   "); keyboard, mouse and touch still work");
+    }
+    if (wantAudio_) {
         audio_ = std::make_unique<SdlAudio>();
         if (!audio_->open()) audio_.reset();
     }
-    lastCounter_ = SDL_GetPerformanceCounter();
-    return true;
 }
 
 void DevicePlatform::shutdown() {
@@ -114,8 +129,7 @@ void DevicePlatform::shutdown() {
     SDL_Quit();
 }
 
-void DevicePlatform::setWindowIcon() {
-    TextureImage icon = drawAppIcon(64);
+void DevicePlatform::setWindowIcon(TextureImage icon) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
                                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;  // the window simply keeps the desktop's default icon
@@ -319,6 +333,7 @@ void DevicePlatform::renderClearOnly(World& world) {
 
 void DevicePlatform::present() {
     if (window_ && !background_) SDL_GL_SwapWindow(window_);
+    startAfterFirstFrame();
 }
 
 bool DevicePlatform::screenshot(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "platform/application/Application.h"
 #include "platform/files/GameFiles.h"
 #include "platform/input/Bindings.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/ui/PointerInput.h"
 
 struct SDL_Window;
@@ -55,6 +56,7 @@ public:
     double frameSeconds();
     void render(World& world);
     void renderClearOnly(World& world);
+    // Shows the frame. After the first, starts the controllers and the sound.
     void present();
     // Writes what render() drew (call before present()) as a PNG.
     bool screenshot(const std::string& path);
@@ -77,7 +79,8 @@ public:
 
 private:
     void refreshSize();
-    void setWindowIcon();
+    void setWindowIcon(TextureImage icon);
+    void startAfterFirstFrame();
     Vec2 toScreen(int x, int y) const;  // window points (y down) to drawable pixels (y up)
     void handle(const SDL_Event& e);
     void shutdown();
@@ -90,6 +93,8 @@ private:
     InputBindings bindings_;
     PointerInput pointers_;
     std::function<void()> inputHook_;
+    bool wantAudio_ = true;
+    bool started_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;
     bool minimised_ = false;

@@ -33,8 +33,11 @@ void SimpleSharkEnemyScript::onUpdate() {
         aimAt(CarBiteRef);
     } else if (isRobot) {
         aimAt(RobotBiteRef);
-        if (attack) retreatStep();
     }
+    // After a bite the shark breaks off to its retreat point from the car as from the robot: were
+    // it to stay at the car's bite point once the bite timer fires, it would hang there, still,
+    // for the rest of the level.
+    if ((isShark || isRobot) && attack) retreatStep();
 
     if (roboHealthbar && roboHealthbar->fillAmount() <= 0.0f && !isDead) die();
 

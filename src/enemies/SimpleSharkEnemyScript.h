@@ -11,11 +11,11 @@
 namespace ts {
 
 // Enemy shark: follows its path until the bite point on the player's current form comes within
-// 100 units, then swims at it and bites; a bite timer later sends it back to `endMarker`, where
-// it holds two seconds before coming on again. Player shots (tag "PlayerBullet") drain its health
-// bar by 0.1; an empty bar kills it, counts the kill in `EnemyRobotScript::enemyDead` and in the
-// stored "sharkenemy" tally when tagged so, and asks the object tagged "GameController" for the
-// win two seconds later.
+// 100 units, then swims at it and bites; a bite timer later sends it back to `endMarker`, from
+// the car as from the robot, where it holds two seconds before coming on again. Player shots (tag
+// "PlayerBullet") drain its health bar by 0.1; an empty bar kills it, counts the kill in
+// `EnemyRobotScript::enemyDead` and in the stored "sharkenemy" tally when tagged so, and asks the
+// object tagged "GameController" for the win two seconds later.
 class SimpleSharkEnemyScript : public Behaviour {
     TS_COMPONENT(SimpleSharkEnemyScript)
 public:

@@ -74,24 +74,32 @@ TEST_F(SimpleSharkEnemyScriptTest, BitesRetreatsAfterTenSecondsThenHoldsTwoSecon
     EXPECT_GT(pos().z, held.z);
 }
 
-TEST_F(SimpleSharkEnemyScriptTest, ABiteTimerFiringWhileAimingAtTheCarFreezesTheShark) {
+TEST_F(SimpleSharkEnemyScriptTest, ASharkThatBitTheCarRetreatsHoldsAndComesBackAsFromTheRobot) {
     robotForm->setActive(false);
     carForm->setActive(true);
     shark->isShark = true;
-    carForm->transform().setPosition(Vec3(0.0f, 0.0f, 2.0f));
+    carForm->transform().setPosition(Vec3(0.0f, 0.0f, 2.0f));  // the car stays where it was bitten
     frames(1);
     EXPECT_EQ(shark->anim->state(), "AttackUp");
-    carForm->transform().setPosition(Vec3(0.0f, 0.0f, 200.0f));
     runFor(10.1);
     ASSERT_TRUE(shark->attack);
-    const Vec3 frozen = pos();
-    carForm->transform().setPosition(Vec3(0.0f, 0.0f, 30.0f));  // in sight again
-    runFor(3.0);
-    EXPECT_EQ(pos(), frozen);
-    EXPECT_TRUE(shark->attack);
-    shark->roboHealthbar->setFillAmount(0.0f);  // only death ends it
-    frames(1);
-    EXPECT_TRUE(shark->isDead);
+    EXPECT_LT(pos().z, 0.0f);  // on its way back, not hanging at the bite point
+    EXPECT_EQ(shark->anim->state(), "Swim");
+
+    bool held = false;
+    while (!held && w.gameTime() < 40.0) {
+        frames(1);
+        held = !shark->translateCheck;
+    }
+    ASSERT_TRUE(held);
+    EXPECT_LT(distance(pos(), retreat->transform().position()), 3.0f);
+    EXPECT_TRUE(shark->isShark);  // still after the car
+
+    // Once the bite timers started while it sat at the car have run out, it comes on again.
+    const double heldFrom = w.gameTime();
+    while (shark->dist > SimpleSharkEnemyScript::kBiteDistance && w.gameTime() < heldFrom + 20.0) frames(1);
+    EXPECT_LE(shark->dist, SimpleSharkEnemyScript::kBiteDistance);
+    EXPECT_GT(w.gameTime(), heldFrom + 2.0);
 }
 
 TEST_F(SimpleSharkEnemyScriptTest, ResumesItsPathOnlyInTheFirstSecondAndOnlyFromTwentyOut) {

@@ -440,8 +440,10 @@ void Autoplay::drive(World& w, GameObject& form) {
         value.y = axisValue(stick->vertical);
         stick->setValue(value);
     }
-    // What the sticks could not turn, the touch strip does (a fixed amount per frame).
-    TouchInput::setAxis(kTouchAxis, std::clamp(turn / kTouchDegreesPerUnit, -kTouchMax, kTouchMax));
+    // What the sticks could not turn, the touch strip does (a fixed amount per frame); on the gun
+    // run the strip's turn swings the turret, which is aimed below.
+    if (!turret_)
+        TouchInput::setAxis(kTouchAxis, std::clamp(turn / kTouchDegreesPerUnit, -kTouchMax, kTouchMax));
 
     if (!target) return;
     aimTurret(aim - gunPos);

@@ -591,6 +591,11 @@ void buildGunRun(World& w, GamePlayParts& parts, PlyerBulletController* shots) {
     }
     // Shots leave from the muzzle of whichever gun is shown.
     for (auto& p : shots->carspos) p = muzzle;
+    // The drag strip aims the turret here, so its keys (Q and E) swing it: the turntable turns
+    // about the car's up, keeping the gun's pitch. The strip itself aims through the HUD and feeds
+    // no turn of its own.
+    parts.touchArea->touchAxis.clear();
+    parts.playerRig->addComponent<TouchSteering>()->forms = {Ref<GameObject>(turret)};
 
     // The gameplay HUD keeps no control sets of its own; every button it had goes to this one.
     parts.hud->SharkControls = nullptr;

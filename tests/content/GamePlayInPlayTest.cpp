@@ -312,8 +312,9 @@ TEST(GamePlayInPlayTest, ViewTurnKeysAndRestartKeyActAlikeOnBothRigs) {
 
 // ------------------------------------------------------------------ the gun run
 
-// Levels 4 and 9 are gun runs: the car alone, its turret aimed by dragging, the weapon-select HUD
-// on the controls and panels, and the level's timer and elapsed time running as on any level.
+// Levels 4 and 9 are gun runs: the car alone, its turret aimed by dragging (or swung by the strip's
+// keys), the weapon-select HUD on the controls and panels, and the level's timer and elapsed time
+// running as on any level.
 TEST(GamePlayInPlayTest, TheGunRunAimsTheTurretByDraggingAndKeepsTheLevelsClock) {
     for (int n : {4, 9}) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -337,9 +338,30 @@ TEST(GamePlayInPlayTest, TheGunRunAimsTheTurretByDraggingAndKeepsTheLevelsClock)
         p.frame();
         area->latch();
         p.frame();
-        const Vec3 aim = gun->transform().forward();
+        auto degreesBetween = [](Vec3 a, Vec3 b) {
+            return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+        };
+        Vec3 aim = gun->transform().forward();
         EXPECT_GT(aim.y, before.y + 0.1f);
-        EXPECT_GT(glm::degrees(std::acos(std::clamp(glm::dot(aim, before), -1.0f, 1.0f))), 15.0f);
+        // Turned once by the drag (20 degrees across, 10 up), not once more by a turn of the strip.
+        EXPECT_GT(degreesBetween(aim, before), 15.0f);
+        EXPECT_LT(degreesBetween(aim, before), 30.0f);
+
+        // Q and E, the strip's keys, swing the turret on the car and keep the gun's pitch; the car
+        // itself does not turn.
+        GameObject* car = p.at("PlayerVan/Car0");
+        const Vec3 heading = car->transform().forward();
+        TouchInput::setAxis("horizontalTouch", 10.0f);
+        p.seconds(0.5);
+        TouchInput::setAxis("horizontalTouch", 0.0f);
+        p.frame();
+        const Vec3 swung = gun->transform().forward();
+        EXPECT_GT(degreesBetween(swung, aim), 15.0f);
+        EXPECT_NEAR(swung.y, aim.y, 0.02f);
+        EXPECT_GT(glm::dot(car->transform().forward(), heading), 0.999f);
+        aim = swung;
+        TouchInput::reset();
+
         ASSERT_TRUE(p.press("HUD/CarControls/FireButton"));
         p.seconds(0.1);
         GameObject* shot = p.w.findWithTag("PlayerBullet");

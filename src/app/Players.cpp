@@ -14,6 +14,7 @@
 #include "platform/touch/TouchInput.h"
 #include "platform/ui/Ui.h"
 #include "vehicle/HurdleDetection.h"
+#include "weapons/PlyerBulletController.h"
 
 namespace ts {
 
@@ -182,6 +183,12 @@ constexpr unsigned long long kSampleFrames = 5;
 constexpr int kSettleFrames = 30;
 constexpr int kTransformSettleFrames = 420;  // the longest change of form, and a little
 constexpr double kIntroSeconds = 6.0;        // the controls come back after the introduction
+// The form is at rest when it moves slower than this for a while; a form that never settles (a
+// current, a slope) is tried after a few seconds all the same.
+constexpr float kRestSpeed = 0.3f;      // units per second
+constexpr float kRestTurnSpeed = 3.0f;  // degrees per second
+constexpr int kRestFrames = 10;
+constexpr int kMaxRestWaitFrames = 300;
 
 }  // namespace
 
@@ -232,6 +239,17 @@ ButtonPlayer::Fingerprint ButtonPlayer::fingerprint(World& w) const {
                                     std::to_string(quantize(p.y, 2.0f));
         f["form heading"] = std::to_string(quantize(yaw, 2.0f));
         f["form heading coarse"] = std::to_string(quantize(yaw, 10.0f));
+        // Where the form's gun points (the gun run's turret turns on the car).
+        if (auto* shots = w.findComponent<PlyerBulletController>()) {
+            for (const Ref<GameObject>& m : shots->carspos) {
+                if (!m || !m->activeInHierarchy()) continue;
+                const Vec3 aim = glm::inverse(t.rotation()) * m->transform().forward();
+                f["gun aim"] = std::to_string(quantize(aim.x, 0.1f)) + " " +
+                               std::to_string(quantize(aim.y, 0.1f)) + " " +
+                               std::to_string(quantize(aim.z, 0.1f));
+                break;
+            }
+        }
         if (Camera* cam = Camera::main()) {
             const Vec3 rel = t.inverseTransformPoint(cam->transform().position());
             const Vec3 look = glm::inverse(t.rotation()) * cam->transform().forward();
@@ -354,6 +372,28 @@ void ButtonPlayer::judge(World& w) {
     }
 }
 
+bool ButtonPlayer::formAtRest(World& w) {
+    GameObject* form = playerForm(w);
+    if (!form || w.timeScale() <= 0.0f || w.frameTime() <= 0.0f) return true;
+    const Transform& t = form->transform();
+    const Vec3 p = t.position(), fw = t.forward();
+    const float yaw = std::atan2(fw.x, fw.z);
+    const float moved = glm::length(p - restPosition_) / w.frameTime();
+    float turned = std::abs(yaw - restYaw_);
+    turned = std::min(turned, 2.0f * glm::pi<float>() - turned) / w.frameTime();
+    const bool still = restForm_.get() == form && moved < kRestSpeed && turned < glm::radians(kRestTurnSpeed);
+    restForm_ = form;
+    restPosition_ = p;
+    restYaw_ = yaw;
+    stillFrames_ = still ? stillFrames_ + 1 : 0;
+    if (stillFrames_ >= kRestFrames || ++restWaited_ > kMaxRestWaitFrames) {
+        stillFrames_ = 0;
+        restWaited_ = 0;
+        return true;
+    }
+    return false;
+}
+
 void ButtonPlayer::beforeUpdate(World& w) {
     if (done_ || !checks_) return;
     const unsigned long long frame = w.frameCount();
@@ -364,6 +404,9 @@ void ButtonPlayer::beforeUpdate(World& w) {
                 --waitFrames_;
                 return;
             }
+            // The form glides on after a drive or a climb: the quiet moment starts once it has come
+            // to rest, or what the next press moves would count as moving by itself.
+            if (!formAtRest(w)) return;
             // A press that paused the game is undone once the resume button has had its own try.
             if (w.timeScale() <= 0.0f && tested_.size() > 1) {
                 for (Button* b : pressableButtons(w)) {

@@ -56,11 +56,11 @@ private:
 };
 
 // Tries each on-screen button that can be pressed, then each key the bindings know, one at a
-// time: a quiet moment, the press, a moment after; what changed in the scene (objects shown or
-// hidden, texts, lights, the camera, the player's form, time scale, scene, settings) beyond what
-// changed in the quiet moment counts as the press's effect. A press with none is a play check
-// fault named "button" or "key". A bound key whose control is not on screen must do nothing that
-// leaves or reloads the level.
+// time: a quiet moment once the form has come to rest, the press, a moment after; what changed in
+// the scene (objects shown or hidden, texts, lights, the camera, the player's form and where its
+// gun points, time scale, scene, settings) beyond what changed in the quiet moment counts as the
+// press's effect. A press with none is a play check fault named "button" or "key". A bound key
+// whose control is not on screen must do nothing that leaves or reloads the level.
 class ButtonPlayer : public FrameSystem {
 public:
     explicit ButtonPlayer(PlayChecks* checks,
@@ -92,6 +92,7 @@ private:
     bool nextItem(World& w);
     void sample(World& w, bool quietPhase);
     void judge(World& w);
+    bool formAtRest(World& w);
 
     PlayChecks* checks_;
     BindingTable bindings_;
@@ -106,6 +107,11 @@ private:
     std::string sceneBefore_;
     std::vector<std::string> tried_;
     int waitFrames_ = 0;
+    Ref<GameObject> restForm_;
+    Vec3 restPosition_{0.0f};
+    float restYaw_ = 0.0f;
+    int stillFrames_ = 0;
+    int restWaited_ = 0;
     bool leaverPressed_ = false;
     bool done_ = false;
 };

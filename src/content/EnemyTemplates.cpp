@@ -6,6 +6,7 @@
 
 #include "cameras/LookAtPlayer.h"
 #include "content/HealthBarView.h"
+#include "content/Models.h"
 #include "content/ProceduralAnimatorController.h"
 #include "enemies/EnemyProjectile.h"
 #include "enemies/EnemyRobotScript.h"
@@ -31,25 +32,6 @@ namespace {
 
 constexpr float kShotRadius = 0.2f;
 constexpr float kShotSpeed = 18.0f;
-
-Mat4 placement(Vec3 at, Vec3 eulerDegrees = Vec3(0.0f), Vec3 scale = Vec3(1.0f)) {
-    return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(eulerToQuat(eulerDegrees)) *
-           glm::scale(Mat4(1.0f), scale);
-}
-
-MeshPart piece(const Mesh& mesh, Vec4 colour, Vec3 at, Vec3 eulerDegrees = Vec3(0.0f),
-               Vec3 scale = Vec3(1.0f)) {
-    return MeshPart{share(mesh), placement(at, eulerDegrees, scale), colour};
-}
-
-// A posable part: its own object, so the animator can turn it about its pivot.
-GameObject* limb(World& w, const char* name, GameObject* parent, Vec3 pivot,
-                 const std::vector<MeshPart>& parts) {
-    GameObject* o = w.createObject(name, parent);
-    o->transform().setLocalPosition(pivot);
-    o->addComponent<MeshRenderer>(share(Mesh::merge(parts)), Material::colored(Vec4(1.0f)));
-    return o;
-}
 
 Material glow(Vec3 colour, float strength, float alpha = 1.0f) {
     Material m = Material::colored(Vec4(colour, alpha));
@@ -118,44 +100,6 @@ float ease(double t, double length) {
 
 // ---------------------------------------------------------------- shark model
 
-const Vec4 kSharkBack{0.34f, 0.42f, 0.5f, 1.0f};
-const Vec4 kSharkBelly{0.86f, 0.87f, 0.84f, 1.0f};
-const Vec4 kSharkMouth{0.55f, 0.2f, 0.22f, 1.0f};
-const Vec4 kTeeth{0.97f, 0.97f, 0.92f, 1.0f};
-const Vec4 kEye{0.05f, 0.05f, 0.06f, 1.0f};
-
-// Built under "Model" so poses turn the model, never the object its script steers.
-void buildSharkModel(World& w, GameObject* shark) {
-    GameObject* model = w.createObject("Model", shark);
-    const Mesh ball = Mesh::sphere(0.5f, 20, 14);
-    const Mesh fin = Mesh::cone(0.5f, 1.0f, 12);
-    const Mesh slab = Mesh::box();
-    model->addComponent<MeshRenderer>(
-        share(Mesh::merge({
-            piece(ball, kSharkBack, Vec3(0.0f), Vec3(0.0f), Vec3(0.8f, 0.8f, 3.0f)),
-            piece(ball, kSharkBelly, Vec3(0.0f, -0.16f, 0.1f), Vec3(0.0f), Vec3(0.66f, 0.5f, 2.6f)),
-            piece(fin, kSharkBack, Vec3(0.0f, 0.3f, 0.05f), Vec3(-25.0f, 0.0f, 0.0f),
-                  Vec3(0.12f, 0.75f, 0.6f)),
-            piece(slab, kSharkBack, Vec3(0.5f, -0.2f, 0.35f), Vec3(10.0f, 15.0f, -25.0f),
-                  Vec3(0.85f, 0.05f, 0.4f)),
-            piece(slab, kSharkBack, Vec3(-0.5f, -0.2f, 0.35f), Vec3(10.0f, -15.0f, 25.0f),
-                  Vec3(0.85f, 0.05f, 0.4f)),
-            piece(ball, kEye, Vec3(0.27f, 0.1f, 1.1f), Vec3(0.0f), Vec3(0.09f)),
-            piece(ball, kEye, Vec3(-0.27f, 0.1f, 1.1f), Vec3(0.0f), Vec3(0.09f)),
-            piece(slab, kTeeth, Vec3(0.0f, -0.13f, 1.2f), Vec3(0.0f), Vec3(0.34f, 0.05f, 0.3f)),
-        })),
-        Material::colored(Vec4(1.0f)));
-    limb(w, "Tail", model, Vec3(0.0f, 0.0f, -1.35f),
-         {piece(ball, kSharkBack, Vec3(0.0f, 0.0f, -0.3f), Vec3(0.0f), Vec3(0.3f, 0.42f, 0.9f)),
-          piece(fin, kSharkBack, Vec3(0.0f, 0.05f, -0.65f), Vec3(-40.0f, 0.0f, 0.0f),
-                Vec3(0.08f, 0.9f, 0.35f)),
-          piece(fin, kSharkBack, Vec3(0.0f, -0.05f, -0.65f), Vec3(-140.0f, 0.0f, 0.0f),
-                Vec3(0.08f, 0.55f, 0.3f))});
-    limb(w, "Jaw", model, Vec3(0.0f, -0.2f, 0.9f),
-         {piece(slab, kSharkMouth, Vec3(0.0f, -0.02f, 0.25f), Vec3(0.0f), Vec3(0.45f, 0.1f, 0.55f)),
-          piece(slab, kTeeth, Vec3(0.0f, 0.05f, 0.3f), Vec3(0.0f), Vec3(0.36f, 0.04f, 0.4f))});
-}
-
 void poseShark(GameObject& shark, float tailDegrees, float jawDegrees, float rollDegrees,
                float bankDegrees = 0.0f) {
     turn(shark, "Model", Vec3(0.0f, 0.0f, rollDegrees + bankDegrees));
@@ -214,35 +158,9 @@ std::shared_ptr<AnimatorController> chasingSharkController() {
 
 // ---------------------------------------------------------------- robot model
 
-const Vec4 kSteel{0.45f, 0.48f, 0.52f, 1.0f};
-const Vec4 kDarkSteel{0.2f, 0.22f, 0.26f, 1.0f};
-const Vec4 kWarning{0.85f, 0.55f, 0.1f, 1.0f};
-const Vec4 kVisor{1.0f, 0.15f, 0.1f, 1.0f};
-
-// Origin at the hips; the chest cannon fires along +Z from "Muzzle".
+// The model's origin is at its hips; the belly cannon fires along +Z from "Muzzle".
 void buildRobotModel(World& w, GameObject* robot) {
-    GameObject* model = w.createObject("Model", robot);
-    const Mesh block = Mesh::box();
-    const Mesh barrel = Mesh::cylinder(0.5f, 1.0f, 12);
-    model->addComponent<MeshRenderer>(
-        share(Mesh::merge({
-            piece(block, kSteel, Vec3(0.0f, 0.7f, 0.0f), Vec3(0.0f), Vec3(1.1f, 1.1f, 0.7f)),
-            piece(block, kDarkSteel, Vec3(0.0f, 0.1f, 0.0f), Vec3(0.0f), Vec3(0.8f, 0.3f, 0.55f)),
-            piece(block, kWarning, Vec3(0.0f, 1.05f, 0.36f), Vec3(0.0f), Vec3(0.9f, 0.12f, 0.04f)),
-            piece(block, kSteel, Vec3(0.0f, 1.55f, 0.0f), Vec3(0.0f), Vec3(0.5f, 0.45f, 0.5f)),
-            piece(block, kVisor, Vec3(0.0f, 1.58f, 0.26f), Vec3(0.0f), Vec3(0.38f, 0.1f, 0.04f)),
-            piece(barrel, kDarkSteel, Vec3(0.0f, 0.35f, 0.55f), Vec3(90.0f, 0.0f, 0.0f),
-                  Vec3(0.22f, 0.5f, 0.22f)),
-        })),
-        Material::colored(Vec4(1.0f)));
-    for (float side : {-1.0f, 1.0f}) {
-        limb(w, side < 0 ? "LeftArm" : "RightArm", model, Vec3(0.68f * side, 1.15f, 0.0f),
-             {piece(block, kSteel, Vec3(0.1f * side, -0.4f, 0.0f), Vec3(0.0f), Vec3(0.25f, 0.85f, 0.28f)),
-              piece(block, kDarkSteel, Vec3(0.1f * side, -0.9f, 0.0f), Vec3(0.0f), Vec3(0.3f, 0.22f, 0.3f))});
-        limb(w, side < 0 ? "LeftLeg" : "RightLeg", model, Vec3(0.28f * side, 0.0f, 0.0f),
-             {piece(block, kSteel, Vec3(0.0f, -0.5f, 0.0f), Vec3(0.0f), Vec3(0.3f, 0.95f, 0.32f)),
-              piece(block, kDarkSteel, Vec3(0.0f, -1.0f, 0.08f), Vec3(0.0f), Vec3(0.36f, 0.12f, 0.5f))});
-    }
+    buildEnemyRobotModel(w, robot);
     GameObject* muzzle = w.createObject("Muzzle", robot);
     muzzle->transform().setLocalPosition(Vec3(0.0f, 0.35f, 0.85f));
 }
@@ -279,36 +197,7 @@ std::shared_ptr<AnimatorController> robotEnemyController() {
 
 // ---------------------------------------------------------------- monster model
 
-const Vec4 kMonsterSkin{0.36f, 0.2f, 0.45f, 1.0f};
-const Vec4 kMonsterSpots{0.25f, 0.55f, 0.4f, 1.0f};
-const Vec4 kMonsterEye{0.98f, 0.85f, 0.15f, 1.0f};
 constexpr int kTentacles = 6;
-
-void buildMonsterModel(World& w, GameObject* monster) {
-    GameObject* model = w.createObject("Model", monster);
-    const Mesh ball = Mesh::sphere(0.5f, 20, 14);
-    model->addComponent<MeshRenderer>(
-        share(Mesh::merge({
-            piece(ball, kMonsterSkin, Vec3(0.0f), Vec3(0.0f), Vec3(2.0f, 1.7f, 2.2f)),
-            piece(ball, kMonsterSpots, Vec3(0.0f, 0.7f, -0.2f), Vec3(0.0f), Vec3(0.9f, 0.5f, 1.2f)),
-            piece(ball, kMonsterEye, Vec3(0.42f, 0.35f, 0.85f), Vec3(0.0f), Vec3(0.42f)),
-            piece(ball, kMonsterEye, Vec3(-0.42f, 0.35f, 0.85f), Vec3(0.0f), Vec3(0.42f)),
-            piece(ball, kEye, Vec3(0.45f, 0.37f, 1.04f), Vec3(0.0f), Vec3(0.16f)),
-            piece(ball, kEye, Vec3(-0.45f, 0.37f, 1.04f), Vec3(0.0f), Vec3(0.16f)),
-        })),
-        Material::colored(Vec4(1.0f)));
-    limb(w, "Mouth", model, Vec3(0.0f, -0.3f, 0.9f),
-         {piece(Mesh::box(), kSharkMouth, Vec3(0.0f, 0.0f, 0.15f), Vec3(0.0f), Vec3(0.8f, 0.18f, 0.35f)),
-          piece(Mesh::box(), kTeeth, Vec3(0.0f, 0.1f, 0.2f), Vec3(0.0f), Vec3(0.7f, 0.06f, 0.25f))});
-    const Mesh arm = Mesh::cylinder(0.5f, 1.0f, 10);
-    for (int i = 0; i < kTentacles; ++i) {
-        const float around = 6.2831853f * static_cast<float>(i) / kTentacles;
-        const std::string name = "Tentacle" + std::to_string(i);
-        limb(w, name.c_str(), model, Vec3(0.6f * std::sin(around), -0.6f, 0.6f * std::cos(around)),
-             {piece(arm, kMonsterSkin, Vec3(0.0f, -0.7f, 0.0f), Vec3(0.0f), Vec3(0.22f, 1.4f, 0.22f)),
-              piece(ball, kMonsterSpots, Vec3(0.0f, -1.4f, 0.0f), Vec3(0.0f), Vec3(0.2f))});
-    }
-}
 
 constexpr const char* kSpitClock = "spitClock";
 constexpr float kSpitInterval = 1.6f;
@@ -423,7 +312,7 @@ GameObject* createSharkEnemyTemplate(World& world) {
     shark->setLayer(kEnemyLayer);
     addDeathEffect(world, shark, Vec3(0.7f, 0.05f, 0.05f), 1.4f);
     Image* bar = addHealthBar(world, shark, 1.2f);
-    buildSharkModel(world, shark);
+    buildEnemySharkModel(world, shark);
     auto* capsule = shark->addComponent<CapsuleCollider>();
     capsule->radius = 0.55f;
     capsule->height = 3.2f;
@@ -466,7 +355,7 @@ GameObject* createMonsterEnemyTemplate(World& world) {
     monster->setLayer(kEnemyLayer);
     addDeathEffect(world, monster, Vec3(0.2f, 0.6f, 0.3f), 1.6f);
     Image* bar = addHealthBar(world, monster, 1.4f);
-    buildMonsterModel(world, monster);
+    buildSeaMonsterModel(world, monster);
     monster->addComponent<SphereCollider>()->radius = 1.0f;
     addPathBody(monster);
     addPath(monster, 2.5f);
@@ -485,7 +374,7 @@ GameObject* createChasingSharkTemplate(World& world) {
     GameObject* shark = world.createTemplate("ChasingShark");
     shark->setTag(kChasingSharkTag);
     shark->setLayer(kEnemyLayer);
-    buildSharkModel(world, shark);
+    buildChasingSharkModel(world, shark);
     auto* capsule = shark->addComponent<CapsuleCollider>();
     capsule->radius = 0.55f;
     capsule->height = 3.2f;

@@ -15,8 +15,79 @@ const MeshRef& cube() {
     return m;
 }
 
+namespace {
+
+// A unit cube with its edges and corners chamfered over `bevel`, every vertex carrying its face's
+// normal: shading blends across each chamfer, so it reads as rounded for 44 triangles.
+Mesh chamferedCube(float bevel) {
+    Mesh m;
+    m.name = "chamfered_cube";
+    const float inner = 0.5f - bevel;
+    // Vertex of face (axis, sign) at the corner (su, sv) of its two other axes.
+    auto vertex = [&](int axis, float sign, float su, float sv) {
+        const int b = (axis + 1) % 3, c = (axis + 2) % 3;
+        Vec3 p(0.0f), n(0.0f);
+        p[axis] = 0.5f * sign;
+        p[b] = su * inner;
+        p[c] = sv * inner;
+        n[axis] = sign;
+        const auto index = static_cast<std::uint32_t>(m.vertices.size());
+        Vertex v;
+        v.position = p;
+        v.normal = n;
+        m.vertices.push_back(v);
+        return index;
+    };
+    auto tri = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
+        if (glm::dot(glm::cross(pb - pa, pc - pa), pa + pb + pc) < 0.0f) std::swap(b, c);
+        m.indices.insert(m.indices.end(), {a, b, c});
+    };
+    // index[axis][sign][su][sv]
+    std::uint32_t at[3][2][2][2];
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s)
+            for (int u = 0; u < 2; ++u)
+                for (int v = 0; v < 2; ++v)
+                    at[a][s][u][v] = vertex(a, s ? 1.0f : -1.0f, u ? 1.0f : -1.0f, v ? 1.0f : -1.0f);
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s) {
+            tri(at[a][s][0][0], at[a][s][1][0], at[a][s][1][1]);
+            tri(at[a][s][0][0], at[a][s][1][1], at[a][s][0][1]);
+        }
+    // The vertex of face (axis, sign) nearest the point with the given signs on every axis.
+    auto near = [&](int axis, const int(&sg)[3]) {
+        const int b = (axis + 1) % 3, c = (axis + 2) % 3;
+        return at[axis][sg[axis]][sg[b]][sg[c]];
+    };
+    for (int a = 0; a < 3; ++a) {  // edge chamfers between face a and face b = a + 1, along c
+        const int b = (a + 1) % 3, c = (a + 2) % 3;
+        for (int sa = 0; sa < 2; ++sa)
+            for (int sb = 0; sb < 2; ++sb) {
+                int lo[3], hi[3];
+                lo[a] = hi[a] = sa;
+                lo[b] = hi[b] = sb;
+                lo[c] = 0;
+                hi[c] = 1;
+                const std::uint32_t p0 = near(a, lo), p1 = near(a, hi), q0 = near(b, lo), q1 = near(b, hi);
+                tri(p0, p1, q1);
+                tri(p0, q1, q0);
+            }
+    }
+    for (int x = 0; x < 2; ++x)  // corner facets
+        for (int y = 0; y < 2; ++y)
+            for (int z = 0; z < 2; ++z) {
+                const int sg[3] = {x, y, z};
+                tri(near(0, sg), near(1, sg), near(2, sg));
+            }
+    m.recalculateBounds();
+    return m;
+}
+
+}  // namespace
+
 const MeshRef& block() {
-    static const MeshRef m = share(Mesh::roundedBox(Vec3(1.0f), 0.2f));
+    static const MeshRef m = share(chamferedCube(0.16f));
     return m;
 }
 
@@ -39,6 +110,140 @@ const MeshRef& disc() {
     static const MeshRef m =
         share(Mesh::merge({MeshPart{rod(), place(Vec3(0.0f), Vec3(0.0f, 0.0f, 90.0f)), Vec4(1.0f)}}));
     return m;
+}
+
+const MeshRef& bead() {
+    static const MeshRef m = share(Mesh::sphere(0.5f, 8, 5));
+    return m;
+}
+
+const MeshRef& chip() {
+    return cube();
+}
+
+namespace {
+
+// Area-weighted face normals summed on shared vertices.
+void smoothNormals(Mesh& m) {
+    for (Vertex& v : m.vertices) v.normal = Vec3(0.0f);
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vertex& a = m.vertices[m.indices[i]];
+        Vertex& b = m.vertices[m.indices[i + 1]];
+        Vertex& c = m.vertices[m.indices[i + 2]];
+        const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        a.normal += n;
+        b.normal += n;
+        c.normal += n;
+    }
+    for (Vertex& v : m.vertices) {
+        const float len = glm::length(v.normal);
+        v.normal = len > 1e-12f ? v.normal / len : Vec3(0.0f, 1.0f, 0.0f);
+    }
+}
+
+// Winds a triangle so that its face normal points away from `inside`.
+void outward(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 inside) {
+    const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
+    const Vec3 n = glm::cross(pb - pa, pc - pa);
+    if (glm::dot(n, (pa + pb + pc) / 3.0f - inside) < 0.0f) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+}  // namespace
+
+Mesh loft(const std::vector<Station>& stations, int segments, Vec4 back, Vec4 belly) {
+    Mesh m;
+    m.name = "loft";
+    const int n = std::max(segments, 3);
+    constexpr float kTau = 6.2831853f;
+    // Each station is a ring of n vertices, or one vertex where it closes in a point.
+    std::vector<std::uint32_t> first;
+    std::vector<bool> point;
+    for (const Station& s : stations) {
+        first.push_back(static_cast<std::uint32_t>(m.vertices.size()));
+        const bool tip = s.halfWidth < 1e-5f || s.halfHeight < 1e-5f;
+        point.push_back(tip);
+        for (int k = 0; k < (tip ? 1 : n); ++k) {
+            const float a = kTau * static_cast<float>(k) / static_cast<float>(n);
+            Vertex v;
+            v.position = tip ? Vec3(0.0f, s.y, s.z)
+                             : Vec3(s.halfWidth * std::sin(a), s.y + s.halfHeight * std::cos(a), s.z);
+            // Countershading: the back's colour down to the flanks, the belly's below them.
+            const float up = tip ? 1.0f : std::cos(a);
+            v.color = glm::mix(belly, back, std::clamp(up * 1.6f + 0.55f, 0.0f, 1.0f));
+            v.uv = Vec2(static_cast<float>(k) / static_cast<float>(n), 0.0f);
+            m.vertices.push_back(v);
+        }
+    }
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+        const Vec3 inside(0.0f, 0.5f * (stations[i].y + stations[i + 1].y),
+                          0.5f * (stations[i].z + stations[i + 1].z));
+        for (int k = 0; k < n; ++k) {
+            const auto at = [&](std::size_t s, int j) {
+                return point[s] ? first[s] : first[s] + static_cast<std::uint32_t>((j + n) % n);
+            };
+            const std::uint32_t a = at(i, k), b = at(i, k + 1), c = at(i + 1, k), d = at(i + 1, k + 1);
+            if (!point[i]) outward(m, a, b, d, inside);
+            if (!point[i + 1]) outward(m, a, d, c, inside);
+        }
+    }
+    // Open ends (a station with width at either end) get a flat cap.
+    if (stations.empty()) return m;
+    for (std::size_t e : {std::size_t{0}, stations.size() - 1}) {
+        if (point[e]) continue;
+        const Station& s = stations[e];
+        const auto centre = static_cast<std::uint32_t>(m.vertices.size());
+        Vertex v;
+        v.position = Vec3(0.0f, s.y, s.z);
+        v.color = glm::mix(belly, back, 0.5f);
+        m.vertices.push_back(v);
+        const Station& next = stations[e == 0 ? std::min<std::size_t>(1, stations.size() - 1) : e - 1];
+        const Vec3 inside(0.0f, 0.5f * (s.y + next.y), 0.5f * (s.z + next.z));
+        for (int k = 0; k < n; ++k)
+            outward(m, centre, first[e] + static_cast<std::uint32_t>(k),
+                    first[e] + static_cast<std::uint32_t>((k + 1) % n), inside);
+    }
+    smoothNormals(m);
+    m.recalculateBounds();
+    return m;
+}
+
+Mesh fin(const std::vector<Vec2>& outlineZY, float thickness) {
+    Mesh m;
+    m.name = "fin";
+    if (outlineZY.size() < 3) return m;
+    Vec2 c(0.0f);
+    for (Vec2 p : outlineZY) c += p;
+    c /= static_cast<float>(outlineZY.size());
+    const auto n = static_cast<std::uint32_t>(outlineZY.size());
+    const float rim = thickness / 6.0f, middle = thickness * 0.5f;
+    // Vertices: the two rims, then the two middles.
+    for (float side : {1.0f, -1.0f})
+        for (Vec2 p : outlineZY) {
+            Vertex v;
+            v.position = Vec3(side * rim, p.y, p.x);
+            m.vertices.push_back(v);
+        }
+    for (float side : {1.0f, -1.0f}) {
+        Vertex v;
+        v.position = Vec3(side * middle, c.y, c.x);
+        m.vertices.push_back(v);
+    }
+    const Vec3 inside(0.0f, c.y, c.x);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::uint32_t j = (k + 1) % n;
+        outward(m, 2 * n, k, j, inside);              // the +X face
+        outward(m, 2 * n + 1, n + k, n + j, inside);  // the -X face
+        outward(m, k, j, n + j, inside);              // the rim
+        outward(m, k, n + j, n + k, inside);
+    }
+    Mesh faceted = facet(m);
+    faceted.name = "fin";
+    return faceted;
+}
+
+Vec4 lamp(Vec3 colour, float strength) {
+    return Vec4(colour * strength, 1.0f);
 }
 
 Mat4 place(Vec3 at, Vec3 eulerDegrees, Vec3 scale) {

@@ -26,6 +26,27 @@ const MeshRef& ball();   // radius 0.5
 const MeshRef& rod();    // cylinder, radius 0.5, height 1, along Y
 const MeshRef& spike();  // cone, radius 0.5, height 1, base at 0, tip up
 const MeshRef& disc();   // a wheel: cylinder along X, radius 0.5, width 1
+const MeshRef& bead();   // a coarse ball of radius 0.5 for eyes, rivets and lamps
+const MeshRef& chip();   // a plain unit cube for slits and seams too small to show a bevel
+
+// One cross-section of a lofted body: an ellipse across X and Y at `z`, centred at height `y`.
+// A station with no width or height closes the body in a point.
+struct Station {
+    float z;
+    float y;
+    float halfWidth;
+    float halfHeight;
+};
+// A smooth body swept through `stations` (ordered by z, either way), `segments` around, shaded
+// smooth, closed at both ends. Its top takes `back` and its underside `belly`, blended at the
+// flanks, so one mesh carries the countershading of a fish.
+Mesh loft(const std::vector<Station>& stations, int segments, Vec4 back, Vec4 belly);
+// A fin or plate: the outline (points in the Z-Y plane, in order around a centre that sees every
+// edge) made solid, `thickness` across X at its middle and thinning to a third at the rim.
+Mesh fin(const std::vector<Vec2>& outlineZY, float thickness);
+// A vertex colour that reads as a lamp: lit surfaces take the colour times the light, so a
+// colour well above 1 stays bright in the dark without a draw of its own.
+Vec4 lamp(Vec3 colour, float strength = 3.0f);
 
 Mat4 place(Vec3 at, Vec3 eulerDegrees = Vec3(0.0f), Vec3 scale = Vec3(1.0f));
 MeshPart piece(const MeshRef& mesh, Vec4 colour, Vec3 at, Vec3 eulerDegrees = Vec3(0.0f),

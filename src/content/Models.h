@@ -78,13 +78,16 @@ std::shared_ptr<AnimatorController> makeTransformationAnimator();
 GameObject* buildEnemySharkModel(World& world, GameObject* owner);
 std::shared_ptr<AnimatorController> makeEnemySharkAnimator();
 
-// A heavy walker, origin at its feet. Parts "LeftArm", "RightArm", "LeftLeg", "RightLeg",
-// "Cannon" (its child "Muzzle"). States "walk" (default), "shoot", "death".
+// A heavy walker about 3 units tall, origin at its hips (its feet 1.07 below), with the barrel
+// of its belly cannon ending at (0, 0.35, 0.82): the owner places the muzzle. Parts "LeftArm",
+// "RightArm" (shoulders at y 1.15), "LeftLeg", "RightLeg". States "walk" (default), "shoot",
+// "death".
 GameObject* buildEnemyRobotModel(World& world, GameObject* owner);
 std::shared_ptr<AnimatorController> makeEnemyRobotAnimator();
 
-// An anglerfish with parts "Jaw", "Lure", "LeftFin", "RightFin", "Tail". Bools "swim",
-// "attack", "death" (the strongest raised one wins) and the state "shoot".
+// A deep-sea monster about two units across with a glowing lure, parts "Mouth" (the lower jaw)
+// and "Tentacle0".."Tentacle5" (hanging from under it, turned about Y to face outward). Bools
+// "swim", "attack", "death" (the strongest raised one wins) and the state "shoot".
 GameObject* buildSeaMonsterModel(World& world, GameObject* owner);
 std::shared_ptr<AnimatorController> makeSeaMonsterAnimator();
 

@@ -192,19 +192,35 @@ constexpr float kHipHeight = 1.6f;
 constexpr float kShoulderHeight = 3.05f;
 constexpr float kShoulderOffset = 1.05f;
 
+// Shoulder joint under a pauldron, upper arm, elbow, an armoured forearm and the arm gun.
 std::vector<MeshPart> robotArm(float side) {
+    using kit::bead;
     return {
-        piece(ball(), kRobotAccent, Vec3(0.0f), Vec3(0.0f), Vec3(0.62f)),
-        piece(block(), kRobotSteel, Vec3(side * 0.05f, -0.55f, 0.0f), Vec3(0.0f), Vec3(0.38f, 0.8f, 0.4f)),
-        piece(block(), kRobotDark, Vec3(side * 0.05f, -1.1f, 0.05f), Vec3(0.0f), Vec3(0.42f, 0.55f, 0.46f)),
-        piece(rod(), kRobotDark, Vec3(side * 0.05f, -1.45f, 0.12f), Vec3(0.0f), Vec3(0.18f, 0.3f, 0.18f))};
+        piece(bead(), kRobotDark, Vec3(0.0f), Vec3(0.0f), Vec3(0.5f)),
+        piece(block(), kRobotSteel, Vec3(side * 0.08f, 0.14f, 0.0f), Vec3(0.0f, 0.0f, -side * 16.0f),
+              Vec3(0.66f, 0.26f, 0.62f)),
+        piece(block(), kRobotAccent, Vec3(side * 0.2f, 0.2f, 0.0f), Vec3(0.0f, 0.0f, -side * 16.0f),
+              Vec3(0.36f, 0.26f, 0.64f)),
+        piece(block(), kRobotSteel, Vec3(side * 0.05f, -0.45f, 0.0f), Vec3(0.0f), Vec3(0.32f, 0.55f, 0.34f)),
+        piece(bead(), kRobotDark, Vec3(side * 0.05f, -0.78f, 0.0f), Vec3(0.0f), Vec3(0.3f)),
+        piece(block(), kRobotSteel, Vec3(side * 0.05f, -1.08f, 0.04f), Vec3(0.0f), Vec3(0.44f, 0.5f, 0.48f)),
+        piece(block(), kRobotAccent, Vec3(side * 0.05f, -0.96f, 0.29f), Vec3(0.0f), Vec3(0.3f, 0.1f, 0.04f)),
+        piece(rod(), kRobotDark, Vec3(side * 0.05f, -1.45f, 0.12f), Vec3(0.0f), Vec3(0.18f, 0.3f, 0.18f)),
+        piece(rod(), kit::lamp(Vec3(0.3f, 0.95f, 1.0f), 2.0f), Vec3(side * 0.05f, -1.61f, 0.12f), Vec3(0.0f),
+              Vec3(0.12f, 0.03f, 0.12f))};
 }
 
+// Hip joint, thigh, knee joint under its plate, shin with a guard, a broad foot.
 std::vector<MeshPart> robotLeg() {
-    return {piece(block(), kRobotDark, Vec3(0.0f, -0.1f, 0.0f), Vec3(0.0f), Vec3(0.42f, 0.3f, 0.42f)),
-            piece(block(), kRobotSteel, Vec3(0.0f, -0.55f, 0.0f), Vec3(0.0f), Vec3(0.46f, 0.75f, 0.5f)),
-            piece(block(), kRobotAccent, Vec3(0.0f, -0.85f, 0.2f), Vec3(0.0f), Vec3(0.4f, 0.25f, 0.14f)),
-            piece(block(), kRobotSteel, Vec3(0.0f, -1.2f, 0.0f), Vec3(0.0f), Vec3(0.42f, 0.6f, 0.46f)),
+    using kit::bead;
+    return {piece(bead(), kRobotDark, Vec3(0.0f, -0.05f, 0.0f), Vec3(0.0f), Vec3(0.42f)),
+            piece(block(), kRobotSteel, Vec3(0.0f, -0.4f, 0.0f), Vec3(0.0f), Vec3(0.44f, 0.56f, 0.48f)),
+            piece(bead(), kRobotDark, Vec3(0.0f, -0.76f, 0.0f), Vec3(0.0f), Vec3(0.34f)),
+            piece(block(), kRobotAccent, Vec3(0.0f, -0.76f, 0.2f), Vec3(-12.0f, 0.0f, 0.0f),
+                  Vec3(0.4f, 0.28f, 0.14f)),
+            piece(block(), kRobotSteel, Vec3(0.0f, -1.1f, 0.0f), Vec3(0.0f), Vec3(0.42f, 0.5f, 0.46f)),
+            piece(block(), kRobotSteel, Vec3(0.0f, -1.08f, 0.22f), Vec3(-4.0f, 0.0f, 0.0f),
+                  Vec3(0.46f, 0.44f, 0.1f)),
             piece(block(), kRobotDark, Vec3(0.0f, -1.5f, 0.12f), Vec3(0.0f), Vec3(0.5f, 0.2f, 0.8f))};
 }
 
@@ -403,17 +419,37 @@ GameObject* buildRobot(World& world, GameObject* parent) {
     kit::marker(world, "LookPoint", robot, Vec3(0.0f, 2.6f, 0.0f));
     kit::marker(world, "BitePoint", robot, Vec3(0.0f, 2.2f, -0.6f));
     kit::marker(world, "Muzzle", robot, Vec3(0.0f, 2.5f, 0.75f));
+    const Vec4 eye = kit::lamp(Vec3(kRobotEye), 2.0f);
     kit::part(
         world, "Body", robot, Vec3(0.0f),
         {piece(block(), kRobotDark, Vec3(0.0f, kHipHeight, 0.0f), Vec3(0.0f), Vec3(1.1f, 0.45f, 0.6f)),
-         piece(block(), kRobotSteel, Vec3(0.0f, 2.15f, 0.0f), Vec3(0.0f), Vec3(1.2f, 0.7f, 0.7f)),
-         piece(block(), kRobotSteel, Vec3(0.0f, 2.75f, 0.0f), Vec3(0.0f), Vec3(1.7f, 0.7f, 0.9f)),
-         piece(block(), kRobotAccent, Vec3(0.0f, 2.75f, 0.46f), Vec3(0.0f), Vec3(0.9f, 0.4f, 0.06f)),
+         piece(block(), kRobotSteel, Vec3(0.0f, 2.12f, 0.0f), Vec3(0.0f), Vec3(0.95f, 0.62f, 0.62f)),
+         piece(block(), kRobotDark, Vec3(0.0f, 2.05f, 0.3f), Vec3(0.0f),
+               Vec3(0.7f, 0.1f, 0.06f)),  // abdomen seams
+         piece(block(), kRobotDark, Vec3(0.0f, 2.22f, 0.3f), Vec3(0.0f), Vec3(0.76f, 0.1f, 0.06f)),
+         piece(block(), kRobotSteel, Vec3(0.0f, 2.75f, 0.0f), Vec3(0.0f), Vec3(1.6f, 0.72f, 0.86f)),
+         // Chest armour: two plates meeting in a V over a glowing core, trimmed in the accent.
+         piece(block(), kRobotSteel, Vec3(0.38f, 2.8f, 0.46f), Vec3(-6.0f, -14.0f, 0.0f),
+               Vec3(0.74f, 0.56f, 0.12f)),
+         piece(block(), kRobotSteel, Vec3(-0.38f, 2.8f, 0.46f), Vec3(-6.0f, 14.0f, 0.0f),
+               Vec3(0.74f, 0.56f, 0.12f)),
+         piece(block(), kRobotAccent, Vec3(0.4f, 3.07f, 0.47f), Vec3(-6.0f, -14.0f, 0.0f),
+               Vec3(0.74f, 0.08f, 0.12f)),
+         piece(block(), kRobotAccent, Vec3(-0.4f, 3.07f, 0.47f), Vec3(-6.0f, 14.0f, 0.0f),
+               Vec3(0.74f, 0.08f, 0.12f)),
+         piece(kit::bead(), eye, Vec3(0.0f, 2.72f, 0.5f), Vec3(0.0f), Vec3(0.2f)),
          piece(rod(), kRobotDark, Vec3(0.0f, 2.5f, 0.55f), Vec3(90.0f, 0.0f, 0.0f), Vec3(0.22f, 0.4f, 0.22f)),
          piece(block(), kRobotDark, Vec3(0.0f, 2.6f, -0.6f), Vec3(0.0f), Vec3(1.1f, 0.9f, 0.35f)),
+         piece(rod(), kRobotDark, Vec3(0.0f, 3.18f, 0.0f), Vec3(0.0f), Vec3(0.3f, 0.16f, 0.3f)),  // neck
+         // Helmet with a visor, ear pieces and a crest.
          piece(block(), kRobotSteel, Vec3(0.0f, 3.45f, 0.0f), Vec3(0.0f), Vec3(0.55f, 0.5f, 0.55f)),
-         piece(block(), kRobotEye, Vec3(0.0f, 3.5f, 0.28f), Vec3(0.0f), Vec3(0.42f, 0.1f, 0.04f)),
-         piece(spike(), kRobotAccent, Vec3(0.0f, 3.7f, 0.0f), Vec3(0.0f), Vec3(0.1f, 0.3f, 0.35f))});
+         piece(block(), kRobotDark, Vec3(0.0f, 3.48f, 0.26f), Vec3(0.0f), Vec3(0.48f, 0.18f, 0.06f)),
+         piece(block(), eye, Vec3(0.0f, 3.49f, 0.29f), Vec3(0.0f), Vec3(0.42f, 0.09f, 0.03f)),
+         piece(rod(), kRobotAccent, Vec3(0.3f, 3.45f, 0.0f), Vec3(0.0f, 0.0f, 90.0f), Vec3(0.2f, 0.1f, 0.2f)),
+         piece(rod(), kRobotAccent, Vec3(-0.3f, 3.45f, 0.0f), Vec3(0.0f, 0.0f, 90.0f),
+               Vec3(0.2f, 0.1f, 0.2f)),
+         piece(spike(), kRobotAccent, Vec3(0.0f, 3.68f, -0.02f), Vec3(-10.0f, 0.0f, 0.0f),
+               Vec3(0.1f, 0.3f, 0.4f))});
     GameObject* leftArm =
         kit::part(world, "LeftArm", robot, Vec3(-kShoulderOffset, kShoulderHeight, 0.0f), robotArm(-1.0f));
     // The arm weapon fires in the step that starts its clip, with the arm still hanging: the muzzle at

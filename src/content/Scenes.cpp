@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/FrontendScenes.h"
+#include "content/GalleryScene.h"
 #include "content/GamePlayScene.h"
 #include "content/GarageScene.h"
 #include "content/StubScenes.h"
@@ -14,6 +15,7 @@ void registerScenes(World& world) {
     registerGamePlayScene(world);
     registerGarageScene(world);
     registerFrontendScenes(world);
+    registerGalleryScene(world);
     // Last: fills in only the scenes nothing else registered.
     registerStubScenes(world);
 }

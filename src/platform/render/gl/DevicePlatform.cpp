@@ -27,10 +27,15 @@ DevicePlatform::~DevicePlatform() {
 
 bool DevicePlatform::init(const DeviceOptions& o) {
     if (window_) return true;
-    // Textures and font atlases are built while the window and its context open (the slow part
-    // of start-up is the driver's loading), then uploaded.
-    std::future<RendererAssets> assets = std::async(std::launch::async, &GlRenderer::prepareAssets);
-    std::future<TextureImage> icon = std::async(std::launch::async, [] { return drawAppIcon(64); });
+    // Textures, font atlases and the window icon are drawn on one worker while the window and its
+    // context open (the slow part of start-up is the driver's loading), then uploaded.
+    struct Prepared {
+        RendererAssets assets;
+        TextureImage icon;
+    };
+    std::future<Prepared> prepared = std::async(std::launch::async, [] {
+        return Prepared{GlRenderer::prepareAssets(), drawAppIcon(64)};
+    });
     // Fingers arrive as touches only; the mouse is its own pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -67,7 +72,8 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         shutdown();
         return false;
     }
-    setWindowIcon(icon.get());
+    Prepared ready = prepared.get();
+    setWindowIcon(std::move(ready.icon));
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         Log::error(std::string("window: no ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
@@ -86,7 +92,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         Log::info(std::string("window: ") + version);
     setVsync(o.vsync);
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330, assets.get())) {
+    if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330, std::move(ready.assets))) {
         shutdown();
         return false;
     }
@@ -100,11 +106,12 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     return true;
 }
 
-// Nothing of these is seen in the first frame, and opening them (the controller database, the
-// sound device and its synthesizer thread) would hold it back.
+// Nothing of these is seen in the first frame, and opening them (the mesh shaders, the controller
+// database, the sound device and its synthesizer thread) would hold it back.
 void DevicePlatform::startAfterFirstFrame() {
     if (started_ || !window_) return;
     started_ = true;
+    if (renderer_) renderer_->finishStartup();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         controllers_ = std::make_unique<SdlControllers>();
         controllers_->openAll();

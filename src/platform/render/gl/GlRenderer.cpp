@@ -379,12 +379,14 @@ bool GlRenderer::init(GlslDialect dialect) {
 }
 
 bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
+    // The first frame needs only the water and the UI: the mesh program and the meshes' textures
+    // wait for the first mesh or finishStartup(), whichever comes first.
+    dialect_ = dialect;
     auto programs = shaderPrograms();
-    mesh_.id = link(dialect, programs[0]);
     sky_.id = link(dialect, programs[1]);
     ui_.id = link(dialect, programs[2]);
-    if (!mesh_.id || !sky_.id || !ui_.id) return false;
-    for (const auto& [name, chain] : assets.textures) textures_[name] = makeTexture(chain);
+    if (!sky_.id || !ui_.id) return false;
+    for (auto& [name, chain] : assets.textures) waitingTextures_.emplace(name, std::move(chain));
     font_ = assets.body;
     titleFont_ = assets.title;
     iconFont_ = assets.icons;
@@ -410,10 +412,30 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     return true;
 }
 
+bool GlRenderer::meshProgram() {
+    if (mesh_.id || meshProgramFailed_) return mesh_.id != 0;
+    mesh_.id = link(dialect_, shaderPrograms()[0]);
+    // link() has said what the driver refused; the world stays water behind the UI.
+    meshProgramFailed_ = mesh_.id == 0;
+    return mesh_.id != 0;
+}
+
+void GlRenderer::finishStartup() {
+    if (!ready_) return;
+    meshProgram();
+    for (auto& [name, chain] : waitingTextures_) textures_[name] = makeTexture(chain);
+    waitingTextures_.clear();
+}
+
 GLuint GlRenderer::texture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    return textures_["white"];  // unknown names draw untextured
+    if (auto w = waitingTextures_.find(name); w != waitingTextures_.end()) {
+        GLuint t = textures_[name] = makeTexture(w->second);
+        waitingTextures_.erase(w);
+        return t;
+    }
+    return name == "white" ? 0 : texture("white");  // unknown names draw untextured
 }
 
 GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -606,6 +628,10 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         },
         false);
 
+    if ((opaque.empty() && transparent.empty()) || !meshProgram()) {
+        drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);
+        return;
+    }
     glUseProgram(mesh_.id);
     setMat4(mesh_.at("uViewProj"), viewProj);
     glUniform3f(mesh_.at("uCamPos"), camPos.x, camPos.y, camPos.z);

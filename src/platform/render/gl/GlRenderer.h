@@ -69,6 +69,9 @@ public:
     bool init(GlslDialect dialect = GlslDialect::Desktop330);
     bool init(GlslDialect dialect, RendererAssets assets);
     void render(World& world, int width, int height);
+    // Links and uploads what init() left for later (the first frame draws without them); call once
+    // the first frame is on screen. Drawing does it by itself when a mesh needs it first.
+    void finishStartup();
     // Clears to the camera's background only (for measuring the fixed cost of a frame).
     void renderClear(World& world, int width, int height);
     // Reads the drawn frame (rows from the top, RGBA).
@@ -96,6 +99,7 @@ private:
     };
 
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
+    bool meshProgram();  // links it on first use; false when the driver refused it
     GLuint texture(const std::string& name);
     void drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double time);
     void drawMeshes(World& world, Camera& cam, float aspect, double time);
@@ -116,6 +120,9 @@ private:
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
+    std::map<std::string, MipChain, std::less<>> waitingTextures_;  // uploaded on first use
+    GlslDialect dialect_ = GlslDialect::Desktop330;
+    bool meshProgramFailed_ = false;
     GLuint fontTexture_ = 0, titleTexture_ = 0, iconTexture_ = 0;
     const Font* font_ = nullptr;
     const Font* titleFont_ = nullptr;

@@ -19,7 +19,9 @@
 #include "platform/render/Screen.h"
 #include "platform/touch/TouchInput.h"
 #include "platform/ui/Ui.h"
+#include "vehicle/CarTransformation.h"
 #include "vehicle/HurdleDetection.h"
+#include "vehicle/RobotTransformation.h"
 #include "weapons/MuzzleFlash.h"
 
 namespace ts {
@@ -92,6 +94,7 @@ void PlayChecks::findScene(World& w) {
     std::vector<Body> bodies;
     std::vector<Ref<GameObject>> forms;
     std::vector<Ref<Animator>> animators;
+    std::vector<Ref<GameObject>> models;
     auto watch = [&](GameObject& o, Kind kind) {
         for (EnemyWatch& e : enemies_)
             if (e.object.get() == &o) return;
@@ -121,12 +124,15 @@ void PlayChecks::findScene(World& w) {
                 bodies.push_back({Ref<GameObject>(&o), false});
             }
             for (Animator* a : o.getComponents<Animator>()) animators.emplace_back(a);
+            if (auto* t = o.getComponent<RobotTransformation>()) models.push_back(t->roboTransformation);
+            if (auto* t = o.getComponent<CarTransformation>()) models.push_back(t->carTransformation);
         },
         false);
     if (!forms.empty()) sceneFound_ = true;
     bodies_ = std::move(bodies);
     forms_ = std::move(forms);
     animators_ = std::move(animators);
+    models_ = std::move(models);
     std::erase_if(held_, [&](const auto& entry) {
         return std::none_of(animators_.begin(), animators_.end(),
                             [&](const Ref<Animator>& a) { return a.get() == entry.first; });
@@ -166,6 +172,9 @@ void PlayChecks::afterLateUpdate(World& w) {
     findScene(w);
     GameObject* form = activeForm();
     if (!form || w.timeScale() <= 0.0f || w.frameTime() <= 0.0f) {
+        // Shots fired just before a change of form fly on while neither form is in play: they are
+        // judged as they leave the gun, not when the next form shows.
+        if (sceneFound_ && w.frameTime() > 0.0f && (enabled("shot") || enabled("flash"))) watchShots(w, form);
         inputThisFrame_ = false;
         outOfViewSince_ = -1.0;
         return;
@@ -284,14 +293,24 @@ void PlayChecks::checkCamera(const World& w, GameObject* form) {
     bool seen = false;
     std::string why = "no camera is on";
     if (cam) {
-        const Vec3 centre = form->transform().position() + form->transform().up() * 1.0f;
-        const Vec3 s = cam->worldToScreenPoint(centre);
         const float width = static_cast<float>(Screen::width()),
                     height = static_cast<float>(Screen::height());
-        const float distance = glm::length(centre - cam->transform().position());
-        // A view from inside the vehicle sees it too.
-        seen = distance < 3.0f || (s.z > cam->nearClip && s.z < cam->farClip && s.x >= 0.0f && s.x <= width &&
-                                   s.y >= 0.0f && s.y <= height);
+        auto inView = [&](const GameObject& o, Vec3* screen) {
+            const Vec3 centre = o.transform().position() + o.transform().up() * 1.0f;
+            const Vec3 s = cam->worldToScreenPoint(centre);
+            if (screen) *screen = s;
+            // A view from inside the vehicle sees it too.
+            return glm::length(centre - cam->transform().position()) < 3.0f ||
+                   (s.z > cam->nearClip && s.z < cam->farClip && s.x >= 0.0f && s.x <= width && s.y >= 0.0f &&
+                    s.y <= height);
+        };
+        Vec3 s(0.0f);
+        seen = inView(*form, &s);
+        // While the form changes, the camera frames the model that stands in for it, and the form
+        // being left may drift off on its own until the change hides it.
+        for (const Ref<GameObject>& m : models_)
+            if (!seen && m && m->activeInHierarchy()) seen = inView(*m, nullptr);
+        const Vec3 centre = form->transform().position() + form->transform().up() * 1.0f;
         why = "the camera " + cam->gameObject().path() + " at " + vec(cam->transform().position()) +
               " does not see the form at " + vec(centre) + " (screen " + fixed(s.x, 0) + ", " +
               fixed(s.y, 0) + ", depth " + fixed(s.z, 1) + ")";
@@ -316,8 +335,12 @@ void PlayChecks::watchShots(const World& w, GameObject* form) {
             knownShots_.emplace_back(&o);
             Shot s;
             s.object = &o;
-            s.gunForward = form->transform().forward();
-            s.gun = form->path();
+            if (form) {
+                s.gunForward = form->transform().forward();
+                s.gun = form->path();
+            } else {
+                s.gun = "the player, changing form,";
+            }
             s.spawnedAt = now;
             shots_.push_back(s);
         },
@@ -356,7 +379,7 @@ void PlayChecks::watchShots(const World& w, GameObject* form) {
             } else if (now - s.spawnedAt > kFlashSeconds) {
                 s.flashChecked = true;
                 fault(
-                    w, "flash", form,
+                    w, "flash", form ? form : o,
                     "a shot left the gun and no muzzle flash shone within " + fixed(kFlashSeconds, 1) + " s");
             }
         }
@@ -470,6 +493,7 @@ void PlayChecks::sceneUnloaded(World&) {
     bodies_.clear();
     forms_.clear();
     animators_.clear();
+    models_.clear();
     held_.clear();
     shots_.clear();
     knownShots_.clear();

@@ -5,7 +5,8 @@
 //   seabed     no body of the player or of an enemy sinks below the seabed
 //   shove      the player's form is not pushed far while nobody steers it
 //   animation  an animator state held for a while advances (its time in state grows)
-//   camera     the camera in use keeps the player's form in view
+//   camera     the camera in use keeps the player's form in view (or, while the form changes,
+//              the model that stands in for it)
 //   shot       a player shot flies the way its gun faces, not into the floor
 //   flash      a player shot comes with a muzzle flash
 //   attack     (idle player) each enemy kind that comes for the player goes through its attack:
@@ -148,6 +149,7 @@ private:
     std::vector<Body> bodies_;
     std::vector<Ref<GameObject>> forms_;
     std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<GameObject>> models_;  // the transformation models that stand in for a form
     std::map<const Animator*, Held> held_;
     std::vector<EnemyWatch> enemies_;
     std::vector<Shot> shots_;

@@ -37,11 +37,13 @@ void VehicleCamera::onUpdate() {
         if (Switch < 1 || Switch > static_cast<int>(cameraSwitchView.size())) return;
         GameObject* view = cameraSwitchView[Switch - 1].get();
         if (!view) return;
+        rideWith(view->parent());
         me.setPosition(moveTowards(me.position(), view->transform().position(), kViewMoveSpeed * dt));
         me.setRotation(lerpRotation(me.rotation(), view->transform().rotation(), rotationSmooth * dt));
         return;
     }
 
+    ridingOn_ = nullptr;
     GameObject* t = target.get();
     if (!t) return;
     const float yaw =
@@ -99,6 +101,24 @@ void VehicleCamera::fillViewPoints() {
     GameObject* holder = target ? target->child(1) : nullptr;
     if (!holder) return;
     for (std::size_t k = 0; k < cameraSwitchView.size(); ++k) cameraSwitchView[k] = holder->child(k);
+}
+
+void VehicleCamera::rideWith(GameObject* holder) {
+    // The view points go with the vehicle; the glide and the blend close the gap to the chosen
+    // one as seen from the vehicle, so the camera first moves and turns as the holder did since
+    // the last frame. A holder standing still leaves the glide as it is.
+    Transform& me = transform();
+    if (holder && ridingOn_.get() == holder) {
+        const Transform& h = holder->transform();
+        const Quat turned = h.rotation() * glm::inverse(holderTurn_);
+        me.setPositionAndRotation(h.position() + rotate(turned, me.position() - holderAt_),
+                                  glm::normalize(turned * me.rotation()));
+    }
+    ridingOn_ = holder;
+    if (holder) {
+        holderAt_ = holder->transform().position();
+        holderTurn_ = holder->transform().rotation();
+    }
 }
 
 void VehicleCamera::pickBlendRate(int view) {

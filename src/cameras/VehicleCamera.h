@@ -11,8 +11,9 @@ namespace ts {
 // Main camera of the vehicle scenes. Every frame, in follow mode, holds pitch `Angle`, smooths
 // its yaw toward the target's heading and stands `distance` behind a pivot `height` above the
 // target, pulled in front of scenery on `lineOfSightMask`; in view mode glides to a view point
-// held under the target's second child. R reloads the scene, C cycles the views, unless the scene
-// hands its keys to its own bindings (`readKeys` false). No tags.
+// held under the target's second child, riding along with that holder as it moves and turns, so
+// a moving vehicle never leaves the camera behind at its glide speed. R reloads the scene, C cycles the
+// views, unless the scene hands its keys to its own bindings (`readKeys` false). No tags.
 class VehicleCamera : public Behaviour {
     TS_COMPONENT(VehicleCamera)
 public:
@@ -55,6 +56,12 @@ private:
     void cameraSwitchOp(const std::string& arg);
     void fillViewPoints();
     void pickBlendRate(int view);
+    void rideWith(GameObject* holder);
+
+    // The view points' holder as the camera last saw it in view mode (none in follow mode).
+    Ref<GameObject> ridingOn_;
+    Vec3 holderAt_{0.0f};
+    Quat holderTurn_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace ts

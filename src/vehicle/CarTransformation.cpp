@@ -17,6 +17,14 @@ void CarTransformation::onStart() {
     mc = findWithTag("MainCamera");
 }
 
+void CarTransformation::onLateUpdate() {
+    // The HUD shows the set of the form it last knew, the one being left; its buttons would act
+    // on a form that is not there (a second change begun from the model's old place).
+    if (!carTransformation || !carTransformation->activeInHierarchy()) return;
+    setActive(CarControls, false);
+    setActive(RoboControls, false);
+}
+
 void CarTransformation::OnRoboClick() {
     GamePlayUIController::isCarSelected = false;
     setActive(CarControls, false);

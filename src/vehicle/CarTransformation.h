@@ -11,7 +11,9 @@ class VehicleCamera;
 // Turns the player's car into the robot and back through the animated transformation model,
 // when its HUD buttons are pressed: hides the old form and its controls, frames the model with
 // the vehicle camera on "MainCamera", and after the animation puts the new form in the model's
-// place, shows its controls and points the minimap and the camera at it.
+// place, shows its controls and points the minimap and the camera at it. While the model stands
+// in, neither form's controls show, even when the pause panel's resume brings the HUD's controls
+// back in the middle of a change.
 class CarTransformation : public Behaviour {
     TS_COMPONENT(CarTransformation)
 public:
@@ -30,6 +32,7 @@ public:
     Ref<MinimapController> mccScript;
 
     void onStart() override;
+    void onLateUpdate() override;
 
     void OnRoboClick();
     void OnCarClick();

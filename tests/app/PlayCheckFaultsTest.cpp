@@ -143,6 +143,70 @@ TEST(PlayCheckFaultsTest, AnUntouchedIdleRunPassesTheFrameChecks) {
         EXPECT_EQ(find(o, check), nullptr) << o.shown;
 }
 
+// Shots are judged as they leave the gun, also while the player changes form and neither form is
+// in play (the robot's controls stay up during the change to the car): a shot with its flash
+// passes, one without is named.
+TEST(PlayCheckFaultsTest, EveryShotIsJudgedAsItLeavesTheGun) {
+    struct Case {
+        const char* what;
+        bool gunShot;  // the robot's gun, which lights a flash; else a bare shot that lights none
+        bool changeForm;
+        bool faultExpected;
+    } cases[] = {
+        {"the gun fired while the form changes", true, true, false},
+        {"a shot without a flash", false, false, true},
+        {"a shot without a flash while the form changes", false, true, true},
+    };
+    for (const Case& c : cases) {
+        bool changed = false, fired = false;
+        Sabotage act(6.0, [&](World& w) {
+            GameObject* hud = w.findByName("HUD");
+            if (!hud) return;
+            if (c.changeForm && !changed) {
+                changed = true;
+                hud->find("RoboControls/Transform")->getComponent<Button>()->click();
+            }
+            if (fired || w.gameTime() < 7.0) return;
+            fired = true;
+            if (c.gunShot) {
+                hud->find("RoboControls/GunButton")->getComponent<Button>()->click();
+            } else {
+                GameObject* shot = w.createObject("BareShot");
+                shot->setTag("PlayerBullet");
+                shot->transform().setPosition(Vec3(0.0f, 60.0f, 0.0f));
+            }
+        });
+        const Outcome o = playIdle(1, 14.0, &act);
+        EXPECT_TRUE(fired) << c.what;
+        EXPECT_EQ(find(o, "flash") != nullptr, c.faultExpected) << c.what << "\n" << o.shown;
+    }
+}
+
+// While the car turns into the robot the camera frames the transformation model; the car stays
+// in play under it until the change ends and may drift off meanwhile (here it sinks away fast).
+// The model in view is the player's vehicle in view.
+TEST(PlayCheckFaultsTest, TheCameraFramingTheModelOfAChangeSeesThePlayer) {
+    bool toCar = false, toRobot = false;
+    Sabotage act(6.0, [&](World& w) {
+        GameObject* hud = w.findByName("HUD");
+        if (!hud) return;
+        if (!toCar) {
+            toCar = true;
+            hud->find("RoboControls/Transform")->getComponent<Button>()->click();
+        }
+        if (!toRobot && w.gameTime() >= 11.0) {
+            toRobot = true;
+            hud->find("CarControls/Transform")->getComponent<Button>()->click();
+        }
+        GameObject* car = w.findByName("PlayerVan")->find("Car0");
+        if (toRobot && car->activeInHierarchy())
+            car->transform().setPosition(car->transform().position() + Vec3(0.0f, -0.4f, 0.0f));
+    });
+    const Outcome o = playIdle(1, 16.0, &act);
+    EXPECT_TRUE(toRobot);
+    EXPECT_EQ(find(o, "camera"), nullptr) << o.shown;
+}
+
 TEST(PlayCheckFaultsTest, AButtonWiredToNothingIsNamed) {
     // A button on the HUD that a finger can press and that does nothing at all.
     Sabotage addDeadButton(0.0, [](World& w) {

@@ -26,7 +26,7 @@ namespace {
 // Checks that still find their fault on this build, each waiting for its mend. They run all the
 // same from the command line (`--play-on` shows every fault); the suite leaves them out until the
 // game passes them.
-const std::set<std::string> kAwaitingMends = {"camera", "flash"};
+const std::set<std::string> kAwaitingMends = {};
 
 enum class Player { Autoplay, Idle, Random, Buttons };
 

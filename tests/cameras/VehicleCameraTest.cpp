@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cameras/VehicleCamera.h"
@@ -170,6 +171,49 @@ TEST_F(VehicleCameraTest, ViewModeGlidesAtItsSpeedAndBlendsAtTheChosenRate) {
         EXPECT_NEAR(angleBetween(camObj->transform().rotation(), views[1]->transform().rotation()), 0.0f,
                     0.1f);
         cam->CameraSwitch(0);
+    }
+}
+
+TEST_F(VehicleCameraTest, ViewModeRidesAlongWithAVehicleOnTheMove) {
+    // Faster than the glide and turning: a camera left behind at 5.2 units a second would lose
+    // the vehicle within a few seconds.
+    struct Motion {
+        const char* name;
+        float speed;    // units per second along its heading
+        float yawRate;  // degrees per second
+    };
+    const Motion motions[] = {{"driving straight", 12.0f, 0.0f},
+                              {"turning on the spot", 0.0f, 90.0f},
+                              {"driving round a bend", 9.0f, -45.0f}};
+    for (const Motion& m : motions) {
+        car->transform().setPositionAndRotation(Vec3(0.0f), kIdentity);
+        cam->CameraSwitch(0);
+        frames(30);
+        auto drive = [&] {
+            Transform& t = car->transform();
+            t.setRotation(eulerToQuat(Vec3(0.0f, t.eulerAngles().y + m.yawRate * kDt, 0.0f)));
+            t.setPosition(t.position() + t.forward() * m.speed * kDt);
+            frames(1);
+        };
+        cam->CameraSwitch(1);
+        // The gap to the view point closes at the glide speed as seen from the vehicle.
+        drive();
+        const float gap = distance(views[0]->transform().position(), camObj->transform().position());
+        drive();
+        EXPECT_NEAR(distance(views[0]->transform().position(), camObj->transform().position()),
+                    gap - 5.2f * kDt, 0.01f)
+            << m.name;
+        for (int k = 0; k < 300; ++k) drive();  // arrived
+        float furthest = 0.0f, mostTurned = 0.0f;
+        for (int k = 0; k < 300; ++k) {
+            drive();
+            furthest = std::max(furthest,
+                                distance(views[0]->transform().position(), camObj->transform().position()));
+            mostTurned = std::max(
+                mostTurned, angleBetween(views[0]->transform().rotation(), camObj->transform().rotation()));
+        }
+        EXPECT_LT(furthest, 0.05f) << m.name;
+        EXPECT_LT(mostTurned, 1.0f) << m.name;
     }
 }
 

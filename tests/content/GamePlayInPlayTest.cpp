@@ -274,6 +274,37 @@ TEST(GamePlayInPlayTest, TheStatusStaysUpThroughTheIntroductionAndUnderThePauseP
     for (const char* path : status) EXPECT_TRUE(p.active(path)) << path;
 }
 
+// A pause in the middle of a change of form and a resume bring the shared controls back, but not
+// the controls of the form being left: their buttons would act on a form that is not there (its
+// Transform button began a second change from the model's old place and swung the camera away).
+TEST(GamePlayInPlayTest, AResumeInTheMiddleOfAChangeOfFormShowsNoFormsControls) {
+    struct Change {
+        const char* button;
+        const char* leaving;
+        const char* coming;
+        double seconds;  // to the end of the change
+    };
+    const Change changes[] = {{"HUD/RoboControls/Transform", "HUD/RoboControls", "HUD/CarControls", 5.0},
+                              {"HUD/CarControls/Transform", "HUD/CarControls", "HUD/RoboControls", 6.0}};
+    Play p(2);
+    p.seconds(kPastIntroduction);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(p.press(c.button));
+        p.seconds(1.0);
+        ASSERT_TRUE(p.press("HUD/GameControls/Pause"));
+        p.seconds(0.5);
+        ASSERT_TRUE(p.press("HUD/Panels/PausePanel/Resume"));
+        p.seconds(1.0);
+        EXPECT_TRUE(p.active("HUD/GameControls"));
+        EXPECT_FALSE(p.active(c.leaving));
+        EXPECT_FALSE(p.active(c.coming));
+        p.seconds(c.seconds);
+        EXPECT_FALSE(p.active(c.leaving));
+        EXPECT_TRUE(p.active(c.coming));
+    }
+}
+
 // ------------------------------------------------------------------ both rigs alike
 
 // Odd levels follow the player with the follow camera, even ones with the vehicle camera; the

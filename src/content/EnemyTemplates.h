@@ -50,17 +50,18 @@ struct EnemyKindInfo {
     bool killable;              // has health and counts toward a level's quota
     bool patrols;               // follows a patrol path of 3 to 6 points; otherwise hunts and has none
     bool walks;                 // stands on the seabed by its collider's foot rather than its origin
+    bool shoots;                // fires shots at the player, at a launch speed a level may set
     GameObject* (*createTemplate)(World& world, GameObject* robotShot);
 };
 
 inline constexpr EnemyKindInfo kEnemyKinds[] = {
-    {EnemyKind::Shark, "shark", kSharkEnemyTag, true, true, false,
+    {EnemyKind::Shark, "shark", kSharkEnemyTag, true, true, false, false,
      [](World& w, GameObject*) { return createSharkEnemyTemplate(w); }},
-    {EnemyKind::Robot, "robot", kRobotEnemyTag, true, true, true,
+    {EnemyKind::Robot, "robot", kRobotEnemyTag, true, true, true, true,
      [](World& w, GameObject* shot) { return createRobotEnemyTemplate(w, shot); }},
-    {EnemyKind::Monster, "monster", kMonsterEnemyTag, true, true, false,
+    {EnemyKind::Monster, "monster", kMonsterEnemyTag, true, true, false, true,
      [](World& w, GameObject*) { return createMonsterEnemyTemplate(w); }},
-    {EnemyKind::ChasingShark, "chaser", kChasingSharkTag, false, false, false,
+    {EnemyKind::ChasingShark, "chaser", kChasingSharkTag, false, false, false, false,
      [](World& w, GameObject*) { return createChasingSharkTemplate(w); }},
 };
 inline constexpr std::size_t kEnemyKindCount = std::size(kEnemyKinds);

@@ -806,6 +806,9 @@ void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& le
     // Enemies are moved by their scripts as kinematic bodies: they touch, bite and hurt the
     // player, but never shove it along the seabed or down through it.
     physics.setLayerPush(kPlayerLayer, kEnemyLayer, false);
+    // Nor do they shove each other: a pack of sharks closing on the player would drive the chasing
+    // shark, the one enemy the physics moves, down through the seabed.
+    physics.setLayerPush(kEnemyLayer, kEnemyLayer, false);
     applyUnderwaterLook(data.mood, RenderSettings::current());
 
     GameObject* marker = parts.startPositions->child(lvl - 1);

@@ -5,7 +5,10 @@
 #include "cameras/CameraFacingBillBoard.h"
 #include "content/Models.h"
 #include "content/Terrain.h"
+#include "enemies/EnemyRobotScript.h"
+#include "enemies/SimpleSharkEnemyScript.h"
 #include "enemies/StayAboveSeabed.h"
+#include "enemies/enemymonster.h"
 #include "platform/core/World.h"
 #include "platform/pathmover/PathMover.h"
 #include "platform/physics/Collider.h"
@@ -35,6 +38,21 @@ float feetBelowOrigin(const GameObject* enemyTemplate) {
     const float lowest = capsule->center.y - capsule->height * 0.5f;
     return lowest < 0.0f ? -lowest : 0.0f;
 }
+// A level's own toughness and aim for one enemy: the starting fill of its bar and the launch speed
+// of its shots, where the file gives them.
+void applyLevelTuning(GameObject& enemy, const LevelEnemy& e) {
+    Image* bar = nullptr;
+    if (auto* s = enemy.getComponent<SimpleSharkEnemyScript>()) bar = s->roboHealthbar.get();
+    if (auto* s = enemy.getComponent<EnemyRobotScript>()) {
+        bar = s->roboHealthbar.get();
+        if (e.shotSpeed > 0.0f) s->speed = e.shotSpeed;
+    }
+    if (auto* s = enemy.getComponent<enemymonster>()) {
+        bar = s->roboHealthbar.get();
+        if (e.shotSpeed > 0.0f) s->speed = e.shotSpeed;
+    }
+    if (bar && e.health > 0.0f) bar->setFillAmount(e.health);
+}
 }  // namespace
 
 LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain& terrain,
@@ -59,6 +77,7 @@ LevelBuild buildLevelContent(World& world, const LevelData& level, const Terrain
         enemy->setName(std::string(enemyKindName(e.kind)) + std::to_string(out.enemyObjects.size() + 1));
         if (!e.tag.empty()) enemy->setTag(e.tag);
         if (auto* mover = enemy->getComponent<PathMover>()) mover->speed = e.speed;
+        applyLevelTuning(*enemy, e);
         if (GameObject* bar = enemy->find("HealthBar")) bar->addComponent<CameraFacingBillBoard>();
         if (kind != EnemyKind::ChasingShark) {
             auto* keep = enemy->addComponent<StayAboveSeabed>();

@@ -300,7 +300,7 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const toml::table& t = *list->get(i)->as_table();
             Section s(t, "enemies[" + std::to_string(i) + "]", lineOf(t));
-            s.onlyKeys({"kind", "tag", "position", "path", "speed"});
+            s.onlyKeys({"kind", "tag", "position", "path", "speed", "health", "shot_speed"});
             LevelEnemy e;
             e.line = static_cast<int>(lineOf(t));
             e.kind = static_cast<EnemyKind>(kindIndex(kEnemyKindNames, s, "enemy"));
@@ -313,6 +313,20 @@ LevelData parseRoot(const toml::table& root, int expectedLevel) {
                                 fmt(kMaxHeight)};
             onSeabed(e.position, d.terrain, lineOf(*s.node("position")), s.key("position"));
             e.speed = static_cast<float>(s.number("speed", 0.5, 30.0, 4.0));
+            if (const toml::node* h = s.node("health")) {
+                if (!enemyKindInfo(e.kind).killable)
+                    throw Fault{lineOf(*h), s.key("health"),
+                                "a " + std::string(enemyKindInfo(e.kind).fileName) +
+                                    " cannot be destroyed and has no health; remove health"};
+                e.health = static_cast<float>(s.number("health", 0.1, 1.0));
+            }
+            if (const toml::node* v = s.node("shot_speed")) {
+                if (!enemyKindInfo(e.kind).shoots)
+                    throw Fault{lineOf(*v), s.key("shot_speed"),
+                                "a " + std::string(enemyKindInfo(e.kind).fileName) +
+                                    " does not shoot; remove shot_speed"};
+                e.shotSpeed = static_cast<float>(s.number("shot_speed", 2.0, 60.0));
+            }
             if (const toml::node* p = s.node("path")) {
                 if (!enemyKindInfo(e.kind).patrols)
                     throw Fault{lineOf(*p), s.key("path"),

@@ -55,6 +55,8 @@ struct LevelEnemy {
     Vec3 position{0.0f};
     std::vector<Vec3> path;  // patrol points; the chaser hunts instead and has none
     float speed = 4.0f;
+    float health = 0.0f;     // starting fill of its health bar, 0.1 to 1 (10 shots); 0: a full bar
+    float shotSpeed = 0.0f;  // launch speed of its shots; 0: its kind's own
     int line = 0;
 };
 

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(CombatFeedbackTest, EveryHitBurstsAndPingsAndAnEmptyBarExplodes) {
     CombatFeedback::Watched& e = fb->enemies.front();
-    e.bar->setFillAmount(0.9f);
+    e.bar->setFillAmount(e.bar->fillAmount() - 0.1f);  // one shot, whatever bar the level gives it
     w.runFrame(kFrame);
     EXPECT_EQ(live("HitBurst"), 1);
     EXPECT_EQ(live("KillBurst"), 0);

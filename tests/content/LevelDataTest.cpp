@@ -174,6 +174,8 @@ TEST(LevelDataTest, TheBaseOfTheMalformedCasesLoads) {
     EXPECT_EQ(d->enemies[1].line, 20);
     EXPECT_EQ(d->scenery[0].position, Vec3(30.0f, 0.0f, 30.0f));
     EXPECT_FLOAT_EQ(d->enemies[0].speed, 4.0f);  // left out, so the default
+    EXPECT_EQ(d->enemies[0].health, 0.0f);       // a full bar
+    EXPECT_EQ(d->enemies[0].shotSpeed, 0.0f);    // the kind's own
 }
 
 TEST_P(MalformedLevel, IsRefusedWithOneMessageNamingLineKeyAndFix) {
@@ -222,6 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{22, "position = [0, 5, 400]"}},
                   "22: enemies[1].position: z = 400 lies off the seabed; keep x and z within -150 to 150 "
                   "(terrain.size / 2)"},
+        Malformed{"SharkThatShoots",
+                  {{19, "path = [[50, 5, 0], [60, 5, 10], [50, 5, 20]]\nshot_speed = 30"}},
+                  "20: enemies[0].shot_speed: a shark does not shoot; remove shot_speed"},
+        Malformed{"ChaserWithHealth",
+                  {{21, "kind = \"chaser\""}, {23, "health = 0.5"}},
+                  "23: enemies[1].health: a chaser cannot be destroyed and has no health; remove health"},
+        Malformed{"HealthAboveAFullBar",
+                  {{19, "path = [[50, 5, 0], [60, 5, 10], [50, 5, 20]]\nhealth = 1.5"}},
+                  "20: enemies[0].health: 1.5 is out of range; use 0.1 to 1"},
         Malformed{"NotATriple",
                   {{12, "position = [0, 0]"}},
                   "12: start.position: must be a list of three numbers, ..."},

@@ -176,6 +176,7 @@ void RandomPlayer::sceneUnloaded(World&) {
 
 namespace {
 
+// Lengths in frames at 60 frames a second; a run at another frame time scales them (`frames`).
 constexpr unsigned long long kQuietFrames = 70;  // longer than a second: the timer ticks in it
 constexpr unsigned long long kHoldFrames = 20;
 constexpr unsigned long long kAfterFrames = 40;
@@ -189,6 +190,13 @@ constexpr float kRestSpeed = 0.3f;      // units per second
 constexpr float kRestTurnSpeed = 3.0f;  // degrees per second
 constexpr int kRestFrames = 10;
 constexpr int kMaxRestWaitFrames = 300;
+
+// So many frames at 60 a second, in frames of this run.
+unsigned long long frames(unsigned long long at60, const World& w) {
+    const double dt = w.unscaledFrameTime();
+    if (!(dt > 0.0)) return at60;
+    return std::max<unsigned long long>(1, std::llround(static_cast<double>(at60) / 60.0 / dt));
+}
 
 }  // namespace
 
@@ -386,7 +394,8 @@ bool ButtonPlayer::formAtRest(World& w) {
     restPosition_ = p;
     restYaw_ = yaw;
     stillFrames_ = still ? stillFrames_ + 1 : 0;
-    if (stillFrames_ >= kRestFrames || ++restWaited_ > kMaxRestWaitFrames) {
+    if (stillFrames_ >= static_cast<int>(frames(kRestFrames, w)) ||
+        ++restWaited_ > static_cast<int>(frames(kMaxRestWaitFrames, w))) {
         stillFrames_ = 0;
         restWaited_ = 0;
         return true;
@@ -415,7 +424,7 @@ void ButtonPlayer::beforeUpdate(World& w) {
                         continue;
                     b->click();
                     checks_->noteInput();
-                    waitFrames_ = kSettleFrames;
+                    waitFrames_ = static_cast<int>(frames(kSettleFrames, w));
                     return;
                 }
             }
@@ -434,8 +443,8 @@ void ButtonPlayer::beforeUpdate(World& w) {
             phaseFrame_ = frame;
             return;
         case Phase::Quiet:
-            if ((frame - phaseFrame_) % kSampleFrames == 0) sample(w, true);
-            if (frame - phaseFrame_ < kQuietFrames) return;
+            if ((frame - phaseFrame_) % frames(kSampleFrames, w) == 0) sample(w, true);
+            if (frame - phaseFrame_ < frames(kQuietFrames, w)) return;
             quiet_ = fingerprint(w);
             if (item_.key) {
                 Input::press(item_.k);
@@ -448,8 +457,8 @@ void ButtonPlayer::beforeUpdate(World& w) {
             return;
         case Phase::Holding:
             checks_->noteInput();
-            if ((frame - phaseFrame_) % kSampleFrames == 0) sample(w, false);
-            if (frame - phaseFrame_ < kHoldFrames) return;
+            if ((frame - phaseFrame_) % frames(kSampleFrames, w) == 0) sample(w, false);
+            if (frame - phaseFrame_ < frames(kHoldFrames, w)) return;
             if (item_.key) {
                 Input::release(item_.k);
             } else if (Button* b = item_.button.get()) {
@@ -459,11 +468,13 @@ void ButtonPlayer::beforeUpdate(World& w) {
             phaseFrame_ = frame;
             return;
         case Phase::After:
-            if ((frame - phaseFrame_) % kSampleFrames == 0) sample(w, false);
-            if (frame - phaseFrame_ < kAfterFrames) return;
+            if ((frame - phaseFrame_) % frames(kSampleFrames, w) == 0) sample(w, false);
+            if (frame - phaseFrame_ < frames(kAfterFrames, w)) return;
             judge(w);
-            waitFrames_ = item_.control == "TransformButton" || item_.name == "T" ? kTransformSettleFrames
-                                                                                  : kSettleFrames;
+            waitFrames_ = static_cast<int>(frames(item_.control == "TransformButton" || item_.name == "T"
+                                                      ? kTransformSettleFrames
+                                                      : kSettleFrames,
+                                                  w));
             phase_ = Phase::Waiting;
             if (leaverPressed_) {
                 done_ = true;

@@ -141,12 +141,18 @@ void smoothNormals(Mesh& m) {
     }
 }
 
-// Winds a triangle so that its face normal points away from `inside`.
-void outward(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 inside) {
-    const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
-    const Vec3 n = glm::cross(pb - pa, pc - pa);
-    if (glm::dot(n, (pa + pb + pc) / 3.0f - inside) < 0.0f) std::swap(b, c);
-    m.indices.insert(m.indices.end(), {a, b, c});
+// The builders wind every triangle the same way round; if that way turned the faces inward (the
+// enclosed volume comes out negative), every triangle is turned over.
+void faceOutward(Mesh& m) {
+    double volume = 0.0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                   c = m.vertices[m.indices[i + 2]].position;
+        volume += glm::dot(a, glm::cross(b, c));
+    }
+    if (volume < 0.0)
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
+            std::swap(m.indices[i + 1], m.indices[i + 2]);
 }
 
 }  // namespace
@@ -166,8 +172,11 @@ Mesh loft(const std::vector<Station>& stations, int segments, Vec4 back, Vec4 be
         for (int k = 0; k < (tip ? 1 : n); ++k) {
             const float a = kTau * static_cast<float>(k) / static_cast<float>(n);
             Vertex v;
-            v.position = tip ? Vec3(0.0f, s.y, s.z)
-                             : Vec3(s.halfWidth * std::sin(a), s.y + s.halfHeight * std::cos(a), s.z);
+            const float e = 2.0f / std::max(s.squareness, 0.5f);
+            const auto shape = [e](float c) { return std::copysign(std::pow(std::fabs(c), e), c); };
+            v.position =
+                tip ? Vec3(0.0f, s.y, s.z)
+                    : Vec3(s.halfWidth * shape(std::sin(a)), s.y + s.halfHeight * shape(std::cos(a)), s.z);
             // Countershading: the back's colour down to the flanks, the belly's below them.
             const float up = tip ? 1.0f : std::cos(a);
             v.color = glm::mix(belly, back, std::clamp(up * 1.6f + 0.55f, 0.0f, 1.0f));
@@ -175,16 +184,17 @@ Mesh loft(const std::vector<Station>& stations, int segments, Vec4 back, Vec4 be
             m.vertices.push_back(v);
         }
     }
+    auto tri = [&m](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        m.indices.insert(m.indices.end(), {a, b, c});
+    };
     for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
-        const Vec3 inside(0.0f, 0.5f * (stations[i].y + stations[i + 1].y),
-                          0.5f * (stations[i].z + stations[i + 1].z));
         for (int k = 0; k < n; ++k) {
             const auto at = [&](std::size_t s, int j) {
                 return point[s] ? first[s] : first[s] + static_cast<std::uint32_t>((j + n) % n);
             };
             const std::uint32_t a = at(i, k), b = at(i, k + 1), c = at(i + 1, k), d = at(i + 1, k + 1);
-            if (!point[i]) outward(m, a, b, d, inside);
-            if (!point[i + 1]) outward(m, a, d, c, inside);
+            if (!point[i]) tri(a, b, d);
+            if (!point[i + 1]) tri(a, d, c);
         }
     }
     // Open ends (a station with width at either end) get a flat cap.
@@ -197,12 +207,20 @@ Mesh loft(const std::vector<Station>& stations, int segments, Vec4 back, Vec4 be
         v.position = Vec3(0.0f, s.y, s.z);
         v.color = glm::mix(belly, back, 0.5f);
         m.vertices.push_back(v);
-        const Station& next = stations[e == 0 ? std::min<std::size_t>(1, stations.size() - 1) : e - 1];
-        const Vec3 inside(0.0f, 0.5f * (s.y + next.y), 0.5f * (s.z + next.z));
+        // The cap's rim has vertices of its own, so the edge stays sharp and the cap shades flat.
+        const auto rim = static_cast<std::uint32_t>(m.vertices.size());
         for (int k = 0; k < n; ++k)
-            outward(m, centre, first[e] + static_cast<std::uint32_t>(k),
-                    first[e] + static_cast<std::uint32_t>((k + 1) % n), inside);
+            m.vertices.push_back(m.vertices[first[e] + static_cast<std::uint32_t>(k)]);
+        for (int k = 0; k < n; ++k) {
+            const std::uint32_t here = rim + static_cast<std::uint32_t>(k),
+                                next = rim + static_cast<std::uint32_t>((k + 1) % n);
+            if (e == 0)
+                tri(centre, next, here);
+            else
+                tri(centre, here, next);
+        }
     }
+    faceOutward(m);
     smoothNormals(m);
     m.recalculateBounds();
     return m;
@@ -229,14 +247,14 @@ Mesh fin(const std::vector<Vec2>& outlineZY, float thickness) {
         v.position = Vec3(side * middle, c.y, c.x);
         m.vertices.push_back(v);
     }
-    const Vec3 inside(0.0f, c.y, c.x);
     for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t j = (k + 1) % n;
-        outward(m, 2 * n, k, j, inside);              // the +X face
-        outward(m, 2 * n + 1, n + k, n + j, inside);  // the -X face
-        outward(m, k, j, n + j, inside);              // the rim
-        outward(m, k, n + j, n + k, inside);
+        m.indices.insert(m.indices.end(), {2 * n, k, j});              // the +X face
+        m.indices.insert(m.indices.end(), {2 * n + 1, n + j, n + k});  // the -X face
+        m.indices.insert(m.indices.end(), {j, k, n + k});              // the rim
+        m.indices.insert(m.indices.end(), {j, n + k, n + j});
     }
+    faceOutward(m);
     Mesh faceted = facet(m);
     faceted.name = "fin";
     return faceted;

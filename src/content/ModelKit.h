@@ -29,13 +29,15 @@ const MeshRef& disc();   // a wheel: cylinder along X, radius 0.5, width 1
 const MeshRef& bead();   // a coarse ball of radius 0.5 for eyes, rivets and lamps
 const MeshRef& chip();   // a plain unit cube for slits and seams too small to show a bevel
 
-// One cross-section of a lofted body: an ellipse across X and Y at `z`, centred at height `y`.
-// A station with no width or height closes the body in a point.
+// One cross-section of a lofted body: an ellipse across X and Y at `z`, centred at height `y`;
+// a `squareness` above 2 makes it a rounded rectangle (a superellipse of that exponent), as a car
+// body's. A station with no width or height closes the body in a point.
 struct Station {
     float z;
     float y;
     float halfWidth;
     float halfHeight;
+    float squareness = 2.0f;
 };
 // A smooth body swept through `stations` (ordered by z, either way), `segments` around, shaded
 // smooth, closed at both ends. Its top takes `back` and its underside `belly`, blended at the

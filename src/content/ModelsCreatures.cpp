@@ -145,8 +145,8 @@ GameObject* buildShark(World& w, GameObject* owner, const SharkLook& look) {
                                                      s),
                                              0.07f * s));
     const MeshRef lowerLobe = share(kit::fin(outline({{-0.7f, 0.0f},
-                                                      {-0.84f, -0.05f},
-                                                      {-1.02f, -0.48f},
+                                                      {-0.8f, -0.12f},
+                                                      {-0.98f, -0.44f},
                                                       {-1.14f, -0.56f},
                                                       {-1.1f, -0.36f},
                                                       {-1.0f, -0.1f}},
@@ -551,7 +551,7 @@ GameObject* buildSeaMonsterModel(World& world, GameObject* owner) {
                                          {0.5f, 0.04f, 0.16f, 0.16f},
                                          {1.0f, 0.16f, 0.11f, 0.11f},
                                          {1.4f, 0.34f, 0.06f, 0.06f},
-                                         {1.55f, 0.44f, 0.0f, 0.0f}},
+                                         {1.52f, 0.38f, 0.0f, 0.0f}},
                                         8, kMonsterSkin, kMonsterBelly));
     for (int i = 0; i < kMonsterTentacles; ++i) {
         const float around = 6.2831853f * static_cast<float>(i) / kMonsterTentacles;

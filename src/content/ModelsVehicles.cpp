@@ -31,8 +31,18 @@ const Vec4 kHub{0.7f, 0.72f, 0.75f, 1.0f};
 const Vec4 kGlass{0.12f, 0.2f, 0.28f, 1.0f};
 const Vec4 kChrome{0.8f, 0.82f, 0.85f, 1.0f};
 const Vec4 kDark{0.16f, 0.17f, 0.19f, 1.0f};
-const Vec4 kLamp{1.0f, 0.95f, 0.75f, 1.0f};
-const Vec4 kTailLamp{0.85f, 0.1f, 0.08f, 1.0f};
+const Vec4 kLamp = kit::lamp(Vec3(1.0f, 0.95f, 0.75f), 2.6f);
+const Vec4 kTailLamp = kit::lamp(Vec3(0.9f, 0.08f, 0.06f), 2.4f);
+const Vec4 kBeacon = kit::lamp(Vec3(0.15f, 0.35f, 1.0f), 2.6f);
+const Vec4 kGrille{0.1f, 0.1f, 0.11f, 1.0f};
+
+// A smoother wheel than the shared disc: the tyre's edge shows at the size the cars are seen.
+const MeshRef& tyre() {
+    static const MeshRef m =
+        share(Mesh::merge({MeshPart{share(Mesh::cylinder(0.5f, 1.0f, 16)),
+                                    kit::place(Vec3(0.0f), Vec3(0.0f, 0.0f, 90.0f)), Vec4(1.0f)}}));
+    return m;
+}
 
 struct CarSpec {
     const char* name;
@@ -87,7 +97,7 @@ std::vector<MeshPart> carBody(int no, const CarSpec& s) {
             for (float x : {-1.0f, 1.0f})                         // side windows along the cab and the back
                 p.push_back(piece(block(), kGlass, Vec3(x * (w * 0.5f + 0.005f), floor + h * 0.78f, 0.4f),
                                   Vec3(0.0f), Vec3(0.04f, h * 0.32f, l * 0.55f)));
-            p.push_back(piece(block(), s.trim, Vec3(0.45f, floor + h + 0.1f, 0.5f), Vec3(0.0f),
+            p.push_back(piece(block(), kBeacon, Vec3(0.45f, floor + h + 0.1f, 0.5f), Vec3(0.0f),
                               Vec3(0.7f, 0.2f, 0.35f)));
             p.push_back(piece(block(), kTailLamp, Vec3(-0.45f, floor + h + 0.1f, 0.5f), Vec3(0.0f),
                               Vec3(0.7f, 0.2f, 0.35f)));
@@ -95,29 +105,52 @@ std::vector<MeshPart> carBody(int no, const CarSpec& s) {
                               Vec3(w, 0.3f, 0.2f)));
             lights(floor + h * 0.35f, front + 0.02f, w * 0.33f);
             break;
-        case kSports:
-            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.4f, 0.0f), Vec3(0.0f),
-                              Vec3(w, h * 0.8f, l)));
-            p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.55f, front - 0.7f),
-                              Vec3(8.0f, 0.0f, 0.0f), Vec3(w * 0.95f, h * 0.5f, 1.4f)));  // nose wedge
-            p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 1.0f, -0.3f), Vec3(0.0f),
-                              Vec3(w * 0.7f, h * 0.55f, 1.8f)));
+        case kSports: {
+            // A low lofted wedge with a teardrop canopy, a spoiler on struts and a dark sill.
+            const float y = floor + h * 0.5f;
+            p.push_back(MeshPart{share(kit::loft({{-front, y + 0.06f, w * 0.44f, h * 0.3f, 4.0f},
+                                                  {-front + 0.3f, y + 0.05f, w * 0.49f, h * 0.42f, 4.0f},
+                                                  {-0.8f, y, w * 0.5f, h * 0.46f, 4.0f},
+                                                  {0.6f, y - 0.04f, w * 0.5f, h * 0.42f, 4.0f},
+                                                  {front - 0.6f, y - 0.1f, w * 0.47f, h * 0.3f, 4.0f},
+                                                  {front, y - 0.14f, w * 0.42f, h * 0.18f, 4.0f}},
+                                                 16, s.paint, s.trim)),
+                                 Mat4(1.0f), Vec4(1.0f)});
+            p.push_back(MeshPart{share(kit::loft({{-1.35f, floor + h * 0.78f, w * 0.3f, 0.06f},
+                                                  {-0.95f, floor + h * 0.82f, w * 0.34f, h * 0.36f, 2.6f},
+                                                  {-0.1f, floor + h * 0.82f, w * 0.35f, h * 0.4f, 2.6f},
+                                                  {0.5f, floor + h * 0.74f, w * 0.3f, h * 0.2f},
+                                                  {0.7f, floor + h * 0.72f, 0.0f, 0.0f}},
+                                                 14, kGlass, kGlass)),
+                                 Mat4(1.0f), Vec4(1.0f)});
             p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + h * 1.15f, -front + 0.25f), Vec3(0.0f),
                               Vec3(w * 1.02f, 0.08f, 0.45f)));  // spoiler
             for (float x : {-0.75f, 0.75f})
                 p.push_back(piece(block(), s.trim, Vec3(x, floor + h * 0.9f, -front + 0.3f), Vec3(0.0f),
                                   Vec3(0.08f, 0.35f, 0.2f)));
-            p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + 0.1f, 0.0f), Vec3(0.0f),
-                              Vec3(w + 0.04f, 0.12f, l)));
-            lights(floor + h * 0.45f, front + 0.01f, w * 0.36f);
+            for (float x : {-0.45f, 0.45f})  // air intakes on the bonnet
+                p.push_back(piece(kit::chip(), kGrille, Vec3(x, floor + h * 0.83f, front - 0.9f),
+                                  Vec3(-6.0f, 0.0f, 0.0f), Vec3(0.4f, 0.03f, 0.5f)));
+            p.push_back(piece(kit::chip(), kGrille, Vec3(0.0f, floor + h * 0.3f, front - 0.02f), Vec3(0.0f),
+                              Vec3(w * 0.5f, 0.12f, 0.06f)));
+            lights(floor + h * 0.45f, front - 0.06f, w * 0.33f);
             break;
+        }
         case kJeep:
             p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.35f, 0.0f), Vec3(0.0f),
                               Vec3(w, h * 0.7f, l)));
             p.push_back(piece(block(), s.paint, Vec3(0.0f, floor + h * 0.78f, front - 0.75f), Vec3(0.0f),
                               Vec3(w * 0.96f, h * 0.2f, 1.4f)));  // bonnet
-            p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 1.15f, front - 1.5f),
-                              Vec3(-10.0f, 0.0f, 0.0f), Vec3(w * 0.9f, h * 0.55f, 0.06f)));
+            p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + h * 1.15f, front - 1.5f),
+                              Vec3(-10.0f, 0.0f, 0.0f),
+                              Vec3(w * 0.94f, h * 0.6f, 0.06f)));  // windscreen frame
+            p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 1.15f, front - 1.47f),
+                              Vec3(-10.0f, 0.0f, 0.0f), Vec3(w * 0.84f, h * 0.46f, 0.04f)));
+            for (int k = 0; k < 5; ++k)  // the slotted grille
+                p.push_back(
+                    piece(kit::chip(), kGrille,
+                          Vec3(-0.36f + 0.18f * static_cast<float>(k), floor + h * 0.5f, front + 0.01f),
+                          Vec3(0.0f), Vec3(0.07f, h * 0.34f, 0.04f)));
             for (float x : {-0.9f, 0.9f}) {  // roll bar
                 p.push_back(piece(rod(), s.trim, Vec3(x, floor + h * 1.15f, -0.7f), Vec3(0.0f),
                                   Vec3(0.1f, h * 0.9f, 0.1f)));
@@ -135,6 +168,15 @@ std::vector<MeshPart> carBody(int no, const CarSpec& s) {
                               Vec3(w, h * 1.2f, 1.8f)));  // cab
             p.push_back(piece(block(), kGlass, Vec3(0.0f, floor + h * 0.9f, front - 0.02f), Vec3(0.0f),
                               Vec3(w * 0.85f, h * 0.4f, 0.06f)));
+            for (float x : {-1.0f, 1.0f})  // cab side windows
+                p.push_back(piece(block(), kGlass,
+                                  Vec3(x * (w * 0.5f + 0.005f), floor + h * 0.92f, front - 0.75f), Vec3(0.0f),
+                                  Vec3(0.04f, h * 0.36f, 0.9f)));
+            for (int k = 0; k < 4; ++k)  // grille bars
+                p.push_back(
+                    piece(kit::chip(), kGrille,
+                          Vec3(0.0f, floor + h * (0.22f + 0.1f * static_cast<float>(k)), front + 0.01f),
+                          Vec3(0.0f), Vec3(w * 0.42f, 0.06f, 0.04f)));
             p.push_back(piece(block(), s.trim, Vec3(0.0f, floor + h * 0.3f, -0.9f), Vec3(0.0f),
                               Vec3(w * 1.02f, h * 0.15f, l - 2.0f)));  // bed floor
             for (float x : {-1.0f, 1.0f})
@@ -170,15 +212,22 @@ std::vector<MeshPart> carBody(int no, const CarSpec& s) {
 std::vector<MeshPart> wheelParts(int no, const CarSpec& s, float side) {
     const float d = s.wheelRadius * 2.0f;
     if (no == kHover)
-        return {piece(disc(), s.trim, Vec3(0.0f), Vec3(0.0f), Vec3(s.wheelWidth, d, d)),
-                piece(disc(), Vec4(0.3f, 1.0f, 0.95f, 1.0f), Vec3(side * 0.02f, 0.0f, 0.0f), Vec3(0.0f),
-                      Vec3(s.wheelWidth * 1.1f, d * 0.6f, d * 0.6f))};
-    return {piece(disc(), kTyre, Vec3(0.0f), Vec3(0.0f), Vec3(s.wheelWidth, d, d)),
-            piece(disc(), kHub, Vec3(side * s.wheelWidth * 0.1f, 0.0f, 0.0f), Vec3(0.0f),
-                  Vec3(s.wheelWidth * 0.9f, d * 0.55f, d * 0.55f)),
-            // A spoke shows the spin.
-            piece(block(), kDark, Vec3(side * s.wheelWidth * 0.5f, 0.0f, 0.0f), Vec3(0.0f),
-                  Vec3(0.04f, d * 0.5f, 0.08f))};
+        return {piece(tyre(), s.trim, Vec3(0.0f), Vec3(0.0f), Vec3(s.wheelWidth, d, d)),
+                piece(tyre(), kit::lamp(Vec3(0.3f, 1.0f, 0.95f), 2.0f), Vec3(side * 0.02f, 0.0f, 0.0f),
+                      Vec3(0.0f), Vec3(s.wheelWidth * 1.1f, d * 0.6f, d * 0.6f))};
+    std::vector<MeshPart> p{piece(tyre(), kTyre, Vec3(0.0f), Vec3(0.0f), Vec3(s.wheelWidth, d, d)),
+                            piece(tyre(), kHub, Vec3(side * s.wheelWidth * 0.1f, 0.0f, 0.0f), Vec3(0.0f),
+                                  Vec3(s.wheelWidth * 0.9f, d * 0.6f, d * 0.6f)),
+                            piece(tyre(), kDark, Vec3(side * s.wheelWidth * 0.52f, 0.0f, 0.0f), Vec3(0.0f),
+                                  Vec3(0.04f, d * 0.16f, d * 0.16f))};
+    for (int k = 0; k < 5; ++k)  // spokes from the hub outward show the spin
+        p.push_back(
+            MeshPart{kit::chip(),
+                     kit::place(Vec3(side * s.wheelWidth * 0.5f, 0.0f, 0.0f),
+                                Vec3(72.0f * static_cast<float>(k), 0.0f, 0.0f)) *
+                         kit::place(Vec3(0.0f, d * 0.13f, 0.0f), Vec3(0.0f), Vec3(0.04f, d * 0.26f, 0.06f)),
+                     kDark});
+    return p;
 }
 
 // ---------------------------------------------------------------- robot

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "content/EnemyTemplates.h"
 #include "enemies/EnemyProjectile.h"
@@ -189,6 +191,56 @@ TEST_F(EnemyTemplatesTest, AnimatorStatesMoveTheModel) {
     runFor(2.0);
     EXPECT_NEAR(dot(shark->find("Model")->transform().up(), kUp), -1.0f, 1e-3f);  // belly up
 }
+
+struct PartsCase {
+    const char* name;
+    EnemyKind kind;
+    std::vector<const char*> parts;  // below "Model", posed by the kind's animator
+    std::size_t draws;               // meshes drawn for its model
+};
+
+class EnemyPartsTest : public EnemyTemplatesTest, public ::testing::WithParamInterface<PartsCase> {};
+
+// The model and the animator are made in different places: every part the animator poses is
+// there, its pose moves it, and the whole creature stays a few draws.
+TEST_P(EnemyPartsTest, TheAnimatorFindsAndMovesEveryPartOfTheModel) {
+    const PartsCase& c = GetParam();
+    player->transform().setPosition(Vec3(0.0f, 0.0f, 500.0f));
+    GameObject* enemy = place(c.kind, Vec3(0.0f));
+    ASSERT_NE(enemy->find("Model"), nullptr);
+    EXPECT_NE(enemy->find("Model")->getComponent<MeshRenderer>(), nullptr) << "its hits are centred on it";
+    std::vector<GameObject*> parts;
+    for (const char* p : c.parts) {
+        parts.push_back(enemy->find(std::string("Model/") + p));
+        ASSERT_NE(parts.back(), nullptr) << p;
+    }
+    runFor(0.3);
+    std::vector<Quat> before;
+    for (GameObject* p : parts) before.push_back(p->transform().localRotation());
+    runFor(0.25);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        EXPECT_GT(angleBetween(before[i], parts[i]->transform().localRotation()), 0.5f) << c.parts[i];
+    std::size_t draws = 0;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeSelf()) return;
+        draws += o.getComponent<MeshRenderer>() != nullptr;
+        for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+    };
+    visit(*enemy->find("Model"));
+    EXPECT_LE(draws, c.draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EnemyPartsTest,
+    ::testing::Values(PartsCase{"Shark", EnemyKind::Shark, {"Tail"}, 3},
+                      PartsCase{"Robot", EnemyKind::Robot, {"LeftArm", "RightArm", "LeftLeg", "RightLeg"}, 5},
+                      PartsCase{
+                          "Monster",
+                          EnemyKind::Monster,
+                          {"Tentacle0", "Tentacle1", "Tentacle2", "Tentacle3", "Tentacle4", "Tentacle5"},
+                          8},
+                      PartsCase{"ChasingShark", EnemyKind::ChasingShark, {"Tail"}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ts

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "content/ModelKit.h"
 #include "content/Models.h"
 #include "content/RisingBubbles.h"
 #include "content/Terrain.h"
@@ -359,6 +362,135 @@ TEST(ModelsTest, DiverIsTaggedSolidAndKicks) {
     run(w, 0.3);
     EXPECT_GT(angleBetween(a, diver->find("Model/LeftLeg")->transform().localRotation()), 5.0f);
 }
+
+// ---------------------------------------------------------------- mesh soundness
+
+// A surface that is closed and wound outward: every edge is crossed once each way (by position,
+// so faceted and merged pieces count), every face turns the way its vertex normals say, and the
+// enclosed volume is positive. Returns a description of the first fault, or "".
+std::string soundness(const Mesh& m) {
+    using Key = std::tuple<long, long, long>;
+    auto key = [](Vec3 p) {
+        return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+    };
+    std::map<std::pair<Key, Key>, int> edges;
+    double volume = 0.0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vertex* v[3] = {&m.vertices[m.indices[i]], &m.vertices[m.indices[i + 1]],
+                              &m.vertices[m.indices[i + 2]]};
+        const Vec3 n = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+        volume += glm::dot(v[0]->position, glm::cross(v[1]->position, v[2]->position)) / 6.0;
+        const Key k[3] = {key(v[0]->position), key(v[1]->position), key(v[2]->position)};
+        if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2]) continue;  // collapsed at a pole or tip
+        for (int c = 0; c < 3; ++c) {
+            if (glm::dot(n, v[c]->normal) < 0.0f)
+                return "triangle " + std::to_string(i / 3) + " faces against its normals";
+            ++edges[{k[c], k[(c + 1) % 3]}];
+        }
+    }
+    for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (back == edges.end() || back->second != count) return "an open or twisted edge";
+    }
+    if (volume <= 0.0) return "it encloses no volume (faces turned inward)";
+    return "";
+}
+
+struct LoftCase {
+    const char* name;
+    std::vector<kit::Station> stations;
+};
+
+class LoftShape : public ::testing::TestWithParam<LoftCase> {};
+
+TEST_P(LoftShape, IsClosedAndWoundOutwardWithinItsStations) {
+    const std::vector<kit::Station>& st = GetParam().stations;
+    const Mesh m = kit::loft(st, 12, Vec4(0.2f, 0.3f, 0.4f, 1.0f), Vec4(0.9f, 0.9f, 0.9f, 1.0f));
+    EXPECT_EQ(soundness(m), "");
+    float zMin = st.front().z, zMax = st.front().z, width = 0.0f;
+    for (const kit::Station& s : st) {
+        zMin = std::min(zMin, s.z);
+        zMax = std::max(zMax, s.z);
+        width = std::max(width, s.halfWidth);
+    }
+    EXPECT_NEAR(m.bounds.min.z, zMin, 1e-4f);
+    EXPECT_NEAR(m.bounds.max.z, zMax, 1e-4f);
+    EXPECT_NEAR(m.bounds.max.x, width, 1e-3f);
+    // Countershaded: the top of the widest station is the back's colour, its underside the belly's.
+    Vertex top = m.vertices.front(), bottom = m.vertices.front();
+    for (const Vertex& v : m.vertices) {
+        if (v.position.y > top.position.y) top = v;
+        if (v.position.y < bottom.position.y) bottom = v;
+    }
+    EXPECT_LT(top.color.r, bottom.color.r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelKit, LoftShape,
+    ::testing::Values(
+        LoftCase{"PointedBothEndsBackToFront",
+                 {{1.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.1f, 0.4f, 0.3f}, {-1.0f, 0.0f, 0.0f, 0.0f}}},
+        LoftCase{"PointedBothEndsFrontToBack",
+                 {{-1.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 0.0f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+        LoftCase{"OpenEndsGetCaps", {{0.0f, 0.0f, 0.3f, 0.2f}, {1.0f, 0.2f, 0.2f, 0.1f}}},
+        LoftCase{"SquaredSections",
+                 {{-2.0f, 0.5f, 0.9f, 0.3f, 4.0f},
+                  {0.0f, 0.5f, 1.0f, 0.4f, 4.0f},
+                  {2.0f, 0.4f, 0.8f, 0.2f, 4.0f}}}),
+    [](const ::testing::TestParamInfo<LoftCase>& info) { return std::string(info.param.name); });
+
+TEST(ModelKitTest, FinsAndBlocksAreClosedSolids) {
+    EXPECT_EQ(soundness(kit::fin({{0.3f, 0.0f}, {0.0f, 0.8f}, {-0.3f, 0.9f}, {-0.2f, 0.2f}}, 0.1f)), "");
+    EXPECT_EQ(soundness(*kit::block()), "");
+    EXPECT_EQ(soundness(*kit::bead()), "");
+    EXPECT_EQ(kit::fin({{0.0f, 0.0f}, {1.0f, 0.0f}}, 0.1f).triangleCount(), 0u) << "two points make no fin";
+}
+
+struct ModelCase {
+    const char* name;
+    std::function<GameObject*(World&)> build;
+    std::size_t draws;  // meshes drawn for it: software rendering pays for every one
+};
+
+class EveryModel : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(EveryModel, IsMadeOfClosedOutwardPiecesInAFewDraws) {
+    World w;
+    GameObject* root = GetParam().build(w);
+    std::size_t draws = 0;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+        if (auto* r = o.getComponent<MeshRenderer>(); r && r->mesh && o.activeSelf()) {
+            ++draws;
+            EXPECT_EQ(soundness(*r->mesh), "") << o.path();
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+    };
+    visit(*root);
+    EXPECT_LE(draws, GetParam().draws);
+}
+
+GameObject* owned(World& w, GameObject* (*build)(World&, GameObject*)) {
+    GameObject* owner = w.createObject("Enemy");
+    build(w, owner);
+    return owner;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelsTest, EveryModel,
+    ::testing::Values(
+        ModelCase{"PatrolVan", [](World& w) { return buildCar(w, 0); }, 5},
+        ModelCase{"SportsCar", [](World& w) { return buildCar(w, 1); }, 5},
+        ModelCase{"Jeep", [](World& w) { return buildCar(w, 2); }, 5},
+        ModelCase{"Truck", [](World& w) { return buildCar(w, 3); }, 5},
+        ModelCase{"HoverCar", [](World& w) { return buildCar(w, 4); }, 5},
+        ModelCase{"Robot", [](World& w) { return buildRobot(w); }, 5},
+        ModelCase{"Transformation", [](World& w) { return buildTransformationModel(w, 0); }, 11},
+        ModelCase{"EnemyShark", [](World& w) { return owned(w, buildEnemySharkModel); }, 3},
+        ModelCase{"ChasingShark", [](World& w) { return owned(w, buildChasingSharkModel); }, 3},
+        ModelCase{"EnemyRobot", [](World& w) { return owned(w, buildEnemyRobotModel); }, 5},
+        ModelCase{"SeaMonster", [](World& w) { return owned(w, buildSeaMonsterModel); }, 8},
+        ModelCase{"Diver", [](World& w) { return buildScubaDiver(w); }, 3 + 6}),  // and its bubbles
+    [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- scenery
 

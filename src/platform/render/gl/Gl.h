@@ -15,6 +15,7 @@
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                             \
     X(PFNGLGETERRORPROC, glGetError)                               \
     X(PFNGLGETSTRINGPROC, glGetString)                             \
+    X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
     X(PFNGLREADPIXELSPROC, glReadPixels)                           \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                           \

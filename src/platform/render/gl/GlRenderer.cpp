@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -45,6 +46,37 @@ vec3 background(vec3 dir) {
 }
 )";
 
+// The surface shader is one source compiled per mix of the parts a draw needs: each part is a
+// switch, "true"/"false" in a program made for that mix (the compiler drops what is off, so a
+// surface pays only for what it shows), or read from uFeatures in the one program that has them
+// all. The bits of uFeatures are the SurfaceFeature values.
+//
+// What changes slowly across a surface is worked out per vertex: the ambient and directional
+// light (diffuse only), the caustics' coordinates and weight, and the fog where the mesh's
+// triangles are small for the fog's rate. Point and spot lights, gloss and rim stay per pixel.
+constexpr const char* kSurfaceSwitches = R"(
+uniform int uFeatures;
+#ifndef TEXTURED
+#define TEXTURED ((uFeatures & 1) != 0)
+#define NOISE ((uFeatures & 2) != 0)
+#define SHADED ((uFeatures & 4) != 0)
+#define SCENE_LIGHTS ((uFeatures & 8) != 0)
+#define POINT_LIGHTS ((uFeatures & 16) != 0)
+#define GLOSS ((uFeatures & 32) != 0)
+#define RIM ((uFeatures & 64) != 0)
+#define CAUSTICS ((uFeatures & 128) != 0)
+#define FOG_LINEAR ((uFeatures & 256) != 0)
+#define FOG_EXP ((uFeatures & 512) != 0)
+#define FOG_PER_VERTEX ((uFeatures & 1024) != 0)
+#endif
+uniform vec3 uCamPos;
+uniform vec3 uFogParams;
+float fogAmount(float dist) {
+    if (FOG_LINEAR) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    return 1.0 - exp(-uFogParams.z * dist);
+}
+)";
+
 constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -53,116 +85,153 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uNormalMat;
 uniform mat4 uViewProj;
+uniform vec4 uColor;
+uniform vec4 uMainST;
+uniform vec4 uNoiseST;
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDir[4];
+uniform vec3 uDirColor[4];
+uniform vec3 uCausticParams;
+out vec4 vColor;
+out vec4 vUv;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
+out vec4 vLight;
+out vec4 vCausticUv;
+out vec4 vFog;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+    vColor = uColor * aColor;
+    vUv = vec4(0.0);
+    if (TEXTURED) vUv.xy = aUv * uMainST.xy + uMainST.zw;
+    if (NOISE) vUv.zw = aUv * uNoiseST.xy + uNoiseST.zw;
     vWorld = w.xyz;
-    vNormal = mat3(uNormalMat) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
+    vNormal = vec3(0.0);
+    vLight = vec4(0.0);
+    vCausticUv = vec4(0.0);
+    if (SHADED) {
+        vec3 n = normalize(mat3(uNormalMat) * aNormal);
+        vNormal = n;
+        vLight.rgb = uAmbient;
+        if (SCENE_LIGHTS)
+            for (int i = 0; i < uDirCount; ++i) vLight.rgb += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
+        // The caustic pattern is two layers drifting apart, flat in world x, z, on what faces up.
+        if (CAUSTICS) {
+            vec2 cuv = w.xz * uCausticParams.x;
+            float t = uCausticParams.z;
+            vCausticUv = vec4(cuv + vec2(t * 0.03, t * 0.02), cuv * 0.7 - vec2(t * 0.02, 0.0));
+            vLight.a = uCausticParams.y * 2.0 * max(n.y, 0.0);
+        }
+    }
+    // The water's colour along the view changes slowly, so it is always found per vertex; with
+    // small triangles the amount too (rgb: the fog's share of the colour, a: what is left).
+    vFog = vec4(0.0, 0.0, 0.0, 1.0);
+    if (FOG_LINEAR || FOG_EXP) {
+        vec3 toVertex = w.xyz - uCamPos;
+        float dist = length(toVertex);
+        vFog.rgb = background(toVertex / max(dist, 0.0001));
+        if (FOG_PER_VERTEX) {
+            float f = fogAmount(dist);
+            vFog = vec4(vFog.rgb * f, 1.0 - f);
+        }
+    }
     gl_Position = uViewProj * w;
 }
 )";
 
 constexpr const char* kMeshFs = R"(
+in vec4 vColor;
+in vec4 vUv;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
+in vec4 vLight;
+in vec4 vCausticUv;
+in vec4 vFog;
 out vec4 fragColor;
-uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUnlit;
-uniform int uLit;
 uniform sampler2D uMainTex;
-uniform vec4 uMainST;
 uniform sampler2D uNoiseTex;
-uniform vec4 uNoiseST;
-uniform int uHasNoise;
-uniform vec3 uAmbient;
 uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirColor[4];
 uniform int uPointCount;
 uniform vec3 uPointPos[8];
-uniform vec4 uPointColor[8];
-uniform vec4 uPointSpot[8];
-uniform vec3 uCamPos;
+uniform vec4 uPointColor[8];  // rgb, w: 1 / range
+uniform vec4 uPointSpot[8];   // xyz: axis / cone softness, w: offset (0 and 1 for a point light)
 uniform vec3 uSurface2;
 uniform vec2 uShine;
-uniform vec3 uFogParams;
-uniform int uCaustics;
 uniform sampler2D uCausticTex;
-uniform vec3 uCausticParams;
+// x to the 24th by squaring (a pow costs a log and an exp per pixel).
+float gloss24(float x) {
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    return x8 * x8 * x8;
+}
 void main() {
-    vec4 albedo = uColor * vColor * texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
-    if (uHasNoise != 0) albedo.rgb *= 0.5 + texture(uNoiseTex, vUv * uNoiseST.xy + uNoiseST.zw).r;
+    vec4 albedo = vColor;
+    if (TEXTURED) albedo *= texture(uMainTex, vUv.xy);
+    if (NOISE) albedo.rgb *= 0.5 + texture(uNoiseTex, vUv.zw).r;
     vec3 colour = albedo.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 light = uAmbient;
-        vec3 shine = vec3(0.0);
-        if (uLit != 0) {
-            for (int i = 0; i < uDirCount; ++i) {
-                light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
-                if (uShine.x > 0.0)
-                    shine += uDirColor[i] * pow(max(dot(n, normalize(v - uDirDir[i])), 0.0), 24.0);
-            }
+    if (SHADED) {
+        vec3 light = vLight.rgb;
+        vec3 n = vec3(0.0), v = vec3(0.0), shine = vec3(0.0);
+        if (POINT_LIGHTS || GLOSS || RIM) n = normalize(vNormal);
+        if (GLOSS || RIM) v = normalize(uCamPos - vWorld);
+        if (GLOSS)
+            for (int i = 0; i < uDirCount; ++i)
+                shine += uDirColor[i] * gloss24(max(dot(n, normalize(v - uDirDir[i])), 0.0));
+        if (POINT_LIGHTS) {
             for (int i = 0; i < uPointCount; ++i) {
                 vec3 d = uPointPos[i] - vWorld;
-                float dist = length(d);
-                vec3 l = d / max(dist, 0.0001);
-                float fall = clamp(1.0 - dist / max(uPointColor[i].w, 0.001), 0.0, 1.0);
-                // Spot lights: a soft-edged cone around their axis (w < -1 marks a point light).
-                if (uPointSpot[i].w > -1.0)
-                    fall *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.35), dot(-l, uPointSpot[i].xyz));
-                vec3 c = uPointColor[i].rgb * fall * fall;
+                float inv = inversesqrt(max(dot(d, d), 1e-8));
+                vec3 l = d * inv;
+                float fall = clamp(1.0 - dot(d, d) * inv * uPointColor[i].w, 0.0, 1.0);
+                // A soft-edged cone around a spot light's axis; always 1 for a point light.
+                float cone = clamp(dot(-l, uPointSpot[i].xyz) + uPointSpot[i].w, 0.0, 1.0);
+                vec3 c = uPointColor[i].rgb * (fall * fall * cone * cone * (3.0 - 2.0 * cone));
                 light += c * max(dot(n, l), 0.0);
-                if (uShine.x > 0.0) shine += c * pow(max(dot(n, normalize(v + l)), 0.0), 24.0);
-            }
-            if (uCaustics != 0) {
-                vec2 cuv = vWorld.xz * uCausticParams.x;
-                float c = texture(uCausticTex, cuv + vec2(uCausticParams.z * 0.03, uCausticParams.z * 0.02)).r *
-                          texture(uCausticTex, cuv * 0.7 - vec2(uCausticParams.z * 0.02, 0.0)).r;
-                light += vec3(c * uCausticParams.y * 2.0) * max(n.y, 0.0);
+                if (GLOSS) shine += c * gloss24(max(dot(n, normalize(v + l)), 0.0));
             }
         }
+        if (CAUSTICS) light += texture(uCausticTex, vCausticUv.xy).r * texture(uCausticTex, vCausticUv.zw).r * vLight.a;
+        colour *= light;
         // A little gloss, and a rim of the water's light so shapes stand out of the murk.
-        float rim = 1.0 - max(dot(n, v), 0.0);
-        colour = colour * light + shine * uShine.x + uSurface2 * (rim * rim * rim * uShine.y);
+        if (GLOSS) colour += shine * uShine.x;
+        if (RIM) {
+            float rim = 1.0 - max(dot(n, v), 0.0);
+            colour += uSurface2 * (rim * rim * rim * uShine.y);
+        }
     }
     colour += uEmission;
-    vec3 toFrag = vWorld - uCamPos;
-    float dist = length(toFrag);
-    float fog = 0.0;
-    if (uFogMode == 1) fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-    if (uFogMode == 2) fog = 1.0 - exp(-uFogParams.z * dist);
-    colour = mix(colour, background(toFrag / max(dist, 0.0001)), fog);
+    if (FOG_LINEAR || FOG_EXP) {
+        if (FOG_PER_VERTEX)
+            colour = colour * vFog.a + vFog.rgb;
+        else
+            colour = mix(colour, vFog.rgb, fogAmount(length(vWorld - uCamPos)));
+    }
     fragColor = vec4(colour, albedo.a);
 }
 )";
 
 constexpr const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far plane's point under each corner, divided per pixel (exact across the triangle).
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFs = R"(
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
     fragColor = vec4(background(dir), 1.0);
 }
 )";
@@ -190,6 +259,16 @@ uniform int uAlphaTex;
 void main() {
     vec4 t = texture(uTex, vUv);
     fragColor = uAlphaTex != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+// Most of the HUD is plain colour: no texture to sample.
+constexpr const char* kUiColourFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -323,17 +402,45 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
-    glDeleteProgram(mesh_.id);
+    for (auto& [features, p] : surfaces_) glDeleteProgram(p.id);
     glDeleteProgram(sky_.id);
     glDeleteProgram(ui_.id);
+    glDeleteProgram(uiColour_.id);
+}
+
+ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool switched) {
+    static constexpr std::array kSwitchNames{"TEXTURED",     "NOISE",   "SHADED",        "SCENE_LIGHTS",
+                                             "POINT_LIGHTS", "GLOSS",   "RIM",           "CAUSTICS",
+                                             "FOG_LINEAR",   "FOG_EXP", "FOG_PER_VERTEX"};
+    static_assert(kSwitchNames.size() == kSurfaceFeatureCount, "a name for every surface part");
+    std::string name = "surface", defines;
+    if (switched) {
+        name += " switched";
+    } else {
+        for (std::uint32_t bit = 0; bit < kSurfaceFeatureCount; ++bit) {
+            const bool on = (features & (1u << bit)) != 0;
+            defines += std::string("#define ") + kSwitchNames[bit] + (on ? " true\n" : " false\n");
+            if (on) name += std::string(" ") + kSwitchNames[bit];
+        }
+    }
+    const std::string common = defines + kSurfaceSwitches + kBackgroundGlsl;
+    return {name, common + kMeshVs, common + kMeshFs};
 }
 
 std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
-    return {
-        {"mesh", kMeshVs, std::string(kBackgroundGlsl) + kMeshFs},
+    std::vector<ShaderProgramSource> out{
+        surfaceProgram(0, true),
         {"background", kSkyVs, std::string(kBackgroundGlsl) + kSkyFs},
         {"UI", kUiVs, kUiFs},
+        {"UI colour", kUiVs, kUiColourFs},
     };
+    // Each part on its own, none, and all of them (with either fog).
+    constexpr std::uint32_t kAll = (1u << kSurfaceFeatureCount) - 1;
+    for (std::uint32_t features : {0u, kAll & ~kSurfaceFogLinear, kAll & ~kSurfaceFogExp,
+                                   kAll & ~kSurfaceFogLinear & ~kSurfaceFogPerVertex})
+        out.push_back(surfaceProgram(features));
+    for (std::uint32_t bit = 0; bit < kSurfaceFeatureCount; ++bit) out.push_back(surfaceProgram(1u << bit));
+    return out;
 }
 
 MipChain GlRenderer::mipChain(int w, int h, const unsigned char* pixels, bool singleChannel, bool repeat) {
@@ -379,13 +486,14 @@ bool GlRenderer::init(GlslDialect dialect) {
 }
 
 bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
-    // The first frame needs only the water and the UI: the mesh program and the meshes' textures
-    // wait for the first mesh or finishStartup(), whichever comes first.
+    // The first frame needs only the water and the UI: each surface program is linked for the first
+    // mesh that needs it, the meshes' textures wait for their first use or finishStartup().
     dialect_ = dialect;
     auto programs = shaderPrograms();
     sky_.id = link(dialect, programs[1]);
     ui_.id = link(dialect, programs[2]);
-    if (!sky_.id || !ui_.id) return false;
+    uiColour_.id = link(dialect, programs[3]);
+    if (!sky_.id || !ui_.id || !uiColour_.id) return false;
     for (auto& [name, chain] : assets.textures) waitingTextures_.emplace(name, std::move(chain));
     font_ = assets.body;
     titleFont_ = assets.title;
@@ -412,17 +520,8 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     return true;
 }
 
-bool GlRenderer::meshProgram() {
-    if (mesh_.id || meshProgramFailed_) return mesh_.id != 0;
-    mesh_.id = link(dialect_, shaderPrograms()[0]);
-    // link() has said what the driver refused; the world stays water behind the UI.
-    meshProgramFailed_ = mesh_.id == 0;
-    return mesh_.id != 0;
-}
-
 void GlRenderer::finishStartup() {
     if (!ready_) return;
-    meshProgram();
     for (auto& [name, chain] : waitingTextures_) textures_[name] = makeTexture(chain);
     waitingTextures_.clear();
 }
@@ -431,11 +530,25 @@ GLuint GlRenderer::texture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
     if (auto w = waitingTextures_.find(name); w != waitingTextures_.end()) {
+        // Uploading binds the new texture; whatever the active unit held stays bound there.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         GLuint t = textures_[name] = makeTexture(w->second);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
         waitingTextures_.erase(w);
         return t;
     }
     return name == "white" ? 0 : texture("white");  // unknown names draw untextured
+}
+
+GlRenderer::Program* GlRenderer::surface(std::uint32_t features) {
+    auto it = surfaces_.find(features);
+    if (it != surfaces_.end()) return it->second.id ? &it->second : nullptr;
+    // A program the driver refused stays in the table, empty, so it is not tried again (link()
+    // has said why); its draws fall back to the reference, or the world stays water behind the UI.
+    Program& p = surfaces_[features];
+    p.id = link(dialect_, surfaceProgram(features, features == kSwitchedSurface));
+    return p.id ? &p : nullptr;
 }
 
 GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -475,6 +588,14 @@ GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(mesh->indices.size());
+    const auto& idx = mesh->indices;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        if (std::max({idx[i], idx[i + 1], idx[i + 2]}) >= mesh->vertices.size()) continue;
+        const Vec3 a = mesh->vertices[mesh->indices[i]].position,
+                   b = mesh->vertices[mesh->indices[i + 1]].position,
+                   c = mesh->vertices[mesh->indices[i + 2]].position;
+        g.longestEdge = std::max({g.longestEdge, glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    }
     return &(meshes_[mesh.get()] = g);
 }
 
@@ -608,6 +729,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     Mat4 viewProj = cam.projectionMatrix(aspect) * cam.drawnViewMatrix();
     Frustum frustum(viewProj);
     Vec3 camPos = cam.transform().position();
+    ++meshFrame_;
 
     std::vector<MeshRenderer*> opaque, transparent;
     std::vector<Light*> lights;
@@ -628,23 +750,10 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         },
         false);
 
-    if ((opaque.empty() && transparent.empty()) || !meshProgram()) {
+    if (opaque.empty() && transparent.empty()) {
         drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);
         return;
     }
-    glUseProgram(mesh_.id);
-    setMat4(mesh_.at("uViewProj"), viewProj);
-    glUniform3f(mesh_.at("uCamPos"), camPos.x, camPos.y, camPos.z);
-    glUniform3f(mesh_.at("uAmbient"), rs.ambient.r, rs.ambient.g, rs.ambient.b);
-    glUniform3f(mesh_.at("uFogParams"), rs.fogStart, rs.fogEnd, rs.fogDensity);
-    setBackgroundUniforms(mesh_.at("uGradient"), mesh_.at("uFogMode"), mesh_.at("uFogColor"),
-                          mesh_.at("uDeep"), mesh_.at("uSurface"), mesh_.at("uClear"), cam.backgroundColor);
-    glUniform1i(mesh_.at("uCaustics"), rs.caustics ? 1 : 0);
-    Vec3 rim = glm::mix(rs.fogColor, rs.surfaceColor, 0.6f);
-    glUniform3f(mesh_.at("uSurface2"), rim.r, rim.g, rim.b);
-    glUniform3f(mesh_.at("uCausticParams"), rs.causticsScale, rs.causticsStrength,
-                static_cast<float>(std::fmod(time, 1000.0)));
-
     Vec3 dirDir[kMaxDirLights], dirColor[kMaxDirLights], pointPos[kMaxPointLights];
     Vec4 pointColor[kMaxPointLights], pointSpot[kMaxPointLights];
     int dirs = 0, points = 0;
@@ -653,6 +762,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         return glm::length(a->transform().position() - camPos) <
                glm::length(b->transform().position() - camPos);
     });
+    float spotCos[kMaxPointLights];  // cosine of each spot's half angle, -2 for a point light
     for (Light* l : lights) {
         Vec3 col = l->color * l->intensity;
         if (l->type == LightType::Directional) {
@@ -662,30 +772,77 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         } else {
             if (points == kMaxPointLights) continue;
             pointPos[points] = l->transform().position();
-            pointSpot[points] =
-                l->type == LightType::Spot
-                    ? Vec4(l->transform().forward(),
-                           std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)))
-                    : Vec4(0.0f, 0.0f, 1.0f, -2.0f);
+            if (l->type == LightType::Spot) {
+                // Full light inside the inner 35 % of the cone's rim, none outside it.
+                const float c = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
+                const float scale = 1.0f / (0.35f * (1.0f - c));
+                spotCos[points] = c;
+                pointSpot[points] = Vec4(l->transform().forward() * scale, -c * scale);
+            } else {
+                spotCos[points] = -2.0f;
+                pointSpot[points] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+            }
             pointColor[points++] = Vec4(col, l->range);
         }
     }
-    glUniform1i(mesh_.at("uDirCount"), dirs);
-    if (dirs) {
-        glUniform3fv(mesh_.at("uDirDir"), dirs, &dirDir[0][0]);
-        glUniform3fv(mesh_.at("uDirColor"), dirs, &dirColor[0][0]);
-    }
+    const Vec3 rim = glm::mix(rs.fogColor, rs.surfaceColor, 0.6f);
+    const float causticTime = static_cast<float>(std::fmod(time, 1000.0));
+
+    // The frame's uniforms, once per program and frame, when a draw first uses it.
+    GLuint current = 0;
+    auto use = [&](Program& p) {
+        if (p.id != current) {
+            glUseProgram(p.id);
+            current = p.id;
+        }
+        if (p.frame == meshFrame_) return;
+        p.frame = meshFrame_;
+        p.lights = ~0u;
+        setMat4(p.at("uViewProj"), viewProj);
+        glUniform3f(p.at("uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(p.at("uAmbient"), rs.ambient.r, rs.ambient.g, rs.ambient.b);
+        glUniform3f(p.at("uFogParams"), rs.fogStart, rs.fogEnd, rs.fogDensity);
+        setBackgroundUniforms(p.at("uGradient"), p.at("uFogMode"), p.at("uFogColor"), p.at("uDeep"),
+                              p.at("uSurface"), p.at("uClear"), cam.backgroundColor);
+        glUniform3f(p.at("uSurface2"), rim.r, rim.g, rim.b);
+        glUniform3f(p.at("uCausticParams"), rs.causticsScale, rs.causticsStrength, causticTime);
+        glUniform1i(p.at("uDirCount"), dirs);
+        if (dirs) {
+            glUniform3fv(p.at("uDirDir"), dirs, &dirDir[0][0]);
+            glUniform3fv(p.at("uDirColor"), dirs, &dirColor[0][0]);
+        }
+        glUniform1i(p.at("uMainTex"), 0);
+        glUniform1i(p.at("uNoiseTex"), 1);
+        glUniform1i(p.at("uCausticTex"), 2);
+    };
     // Each mesh gets only the point lights whose reach touches its bounds; most get none.
-    std::uint32_t uploadedLights = ~0u;
-    auto useLightsFor = [&](const Bounds& b) {
+    // A spot reaches only what its cone touches: the bounds' sphere seen from the light must come
+    // within the half angle of its axis.
+    auto lightMaskFor = [&](const Bounds& b) {
         std::uint32_t mask = 0;
+        const Vec3 centre = b.center();
+        const float radius = glm::length(b.max - b.min) * 0.5f;
         for (int i = 0; i < points; ++i) {
             const Vec3 nearest = glm::clamp(pointPos[i], b.min, b.max);
             const Vec3 d = nearest - pointPos[i];
-            if (glm::dot(d, d) < pointColor[i].w * pointColor[i].w) mask |= 1u << i;
+            if (glm::dot(d, d) >= pointColor[i].w * pointColor[i].w) continue;
+            if (spotCos[i] > -1.0f) {
+                const Vec3 toCentre = centre - pointPos[i];
+                const float dist = glm::length(toCentre);
+                if (dist > radius) {
+                    const Vec3 axis = glm::normalize(Vec3(pointSpot[i]));
+                    const float angle = std::acos(std::clamp(glm::dot(toCentre, axis) / dist, -1.0f, 1.0f));
+                    if (angle - std::asin(radius / dist) >= std::acos(spotCos[i])) continue;
+                }
+            }
+            mask |= 1u << i;
         }
-        if (mask == uploadedLights) return;
-        uploadedLights = mask;
+        return mask;
+    };
+    const std::uint32_t everyLight = (1u << points) - 1u;
+    auto useLights = [&](Program& p, std::uint32_t mask) {
+        if (mask == p.lights) return;
+        p.lights = mask;
         Vec3 pos[kMaxPointLights];
         Vec4 col[kMaxPointLights], spot[kMaxPointLights];
         int n = 0;
@@ -693,18 +850,15 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
             if (mask & (1u << i)) {
                 pos[n] = pointPos[i];
                 spot[n] = pointSpot[i];
-                col[n++] = pointColor[i];
+                col[n++] = Vec4(Vec3(pointColor[i]), 1.0f / std::max(pointColor[i].w, 0.001f));
             }
-        glUniform1i(mesh_.at("uPointCount"), n);
+        glUniform1i(p.at("uPointCount"), n);
         if (n) {
-            glUniform3fv(mesh_.at("uPointPos"), n, &pos[0][0]);
-            glUniform4fv(mesh_.at("uPointColor"), n, &col[0][0]);
-            glUniform4fv(mesh_.at("uPointSpot"), n, &spot[0][0]);
+            glUniform3fv(p.at("uPointPos"), n, &pos[0][0]);
+            glUniform4fv(p.at("uPointColor"), n, &col[0][0]);
+            glUniform4fv(p.at("uPointSpot"), n, &spot[0][0]);
         }
     };
-    glUniform1i(mesh_.at("uMainTex"), 0);
-    glUniform1i(mesh_.at("uNoiseTex"), 1);
-    glUniform1i(mesh_.at("uCausticTex"), 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, texture("caustics"));
 
@@ -713,29 +867,73 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     glFrontFace(GL_CW);  // the engine's faces wind clockwise seen from the front
     glCullFace(GL_BACK);
 
+    const GLuint white = texture("white");
+    const std::uint32_t fog = rs.fogMode == FogMode::Linear        ? kSurfaceFogLinear
+                              : rs.fogMode == FogMode::Exponential ? kSurfaceFogExp
+                                                                   : 0u;
+    // How fast the fog thickens with distance, at its steepest.
+    const float fogRate = rs.fogMode == FogMode::Linear ? 1.0f / std::max(rs.fogEnd - rs.fogStart, 0.001f)
+                                                        : std::max(rs.fogDensity, 0.0f);
     auto draw = [&](MeshRenderer* r) {
-        GpuMesh* g = upload(r->mesh);
-        useLightsFor(r->worldBounds());
         const Material& m = r->material;
-        Mat4 model = r->transform().localToWorldMatrix();
-        setMat4(mesh_.at("uModel"), model);
-        setMat4(mesh_.at("uNormalMat"), Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
-        glUniform4f(mesh_.at("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(mesh_.at("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-        glUniform1i(mesh_.at("uUnlit"), m.unlit ? 1 : 0);
-        glUniform2f(mesh_.at("uShine"), rs.specular * m.specular, rs.rim * m.rim);
-        glUniform1i(mesh_.at("uLit"), r->castsLight ? 1 : 0);
-        Vec2 ms = m.textureScale(Material::kMainTex), mo = m.textureOffset(Material::kMainTex);
-        glUniform4f(mesh_.at("uMainST"), ms.x, ms.y, mo.x, mo.y);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(
-            GL_TEXTURE_2D,
-            texture(m.texture(Material::kMainTex).empty() ? "white" : m.texture(Material::kMainTex)));
+        GpuMesh* g = upload(r->mesh);
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const Vec2 shine(rs.specular * m.specular, rs.rim * m.rim);
+        const GLuint mainTex =
+            m.texture(Material::kMainTex).empty() ? white : texture(m.texture(Material::kMainTex));
         const std::string& noise = m.texture(Material::kNoiseTex);
-        glUniform1i(mesh_.at("uHasNoise"), noise.empty() ? 0 : 1);
-        if (!noise.empty()) {
+        const bool lit = r->castsLight && !m.unlit;
+        const std::uint32_t lightMask = !lit             ? 0u
+                                        : fittedShading_ ? lightMaskFor(r->worldBounds())
+                                                         : everyLight;
+        // What this surface shows decides which program draws it.
+        std::uint32_t features = fog;
+        if (mainTex != white) features |= kSurfaceTextured;
+        if (!noise.empty()) features |= kSurfaceNoise;
+        if (!m.unlit) {
+            features |= kSurfaceShaded;
+            if (shine.y > 0.0f) features |= kSurfaceRim;
+            if (r->castsLight) {
+                features |= kSurfaceSceneLights;
+                if (lightMask) features |= kSurfacePointLights;
+                if (shine.x > 0.0f && (dirs || lightMask)) features |= kSurfaceGloss;
+                if (rs.caustics) features |= kSurfaceCaustics;
+            }
+        }
+        Program* p = nullptr;
+        if (fittedShading_) {
+            // Across a triangle the fog found per vertex strays from the true amount by at most the
+            // rate times half the longest edge; below a few percent it cannot be seen.
+            const float stretch = std::max(
+                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            if (fog && fogRate * g->longestEdge * stretch < 0.14f) features |= kSurfaceFogPerVertex;
+            p = surface(features);
+        }
+        if (!p) {
+            // The reference runs every part the surface could use, each adding nothing when idle.
+            features |= kSurfaceTextured;
+            if (features & kSurfaceShaded) features |= kSurfaceRim;
+            if (features & kSurfaceSceneLights) features |= kSurfacePointLights | kSurfaceGloss;
+            p = surface(kSwitchedSurface);
+            if (!p) return;
+        }
+        use(*p);
+        glUniform1i(p->at("uFeatures"), static_cast<GLint>(features));
+        useLights(*p, lightMask);
+        setMat4(p->at("uModel"), model);
+        setMat4(p->at("uNormalMat"), Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
+        glUniform4f(p->at("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(p->at("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+        glUniform2f(p->at("uShine"), shine.x, shine.y);
+        if (features & kSurfaceTextured) {
+            Vec2 ms = m.textureScale(Material::kMainTex), mo = m.textureOffset(Material::kMainTex);
+            glUniform4f(p->at("uMainST"), ms.x, ms.y, mo.x, mo.y);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, mainTex);
+        }
+        if (features & kSurfaceNoise) {
             Vec2 ns = m.textureScale(Material::kNoiseTex), no = m.textureOffset(Material::kNoiseTex);
-            glUniform4f(mesh_.at("uNoiseST"), ns.x, ns.y, no.x, no.y);
+            glUniform4f(p->at("uNoiseST"), ns.x, ns.y, no.x, no.y);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, texture(noise));
         }
@@ -760,7 +958,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     for (auto& [d, r] : byDistance) draw(r);
 
     drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);
-    glUseProgram(mesh_.id);
+    current = 0;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
@@ -789,11 +987,19 @@ void GlRenderer::drawUi(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.id);
-    float s = UiRect::canvasScale(width, height);
-    glUniform2f(ui_.at("uScale"), 2.0f * s / static_cast<float>(width),
-                2.0f * s / static_cast<float>(height));
+    const float s = UiRect::canvasScale(width, height);
+    const Vec2 scale(2.0f * s / static_cast<float>(width), 2.0f * s / static_cast<float>(height));
+    for (Program* p : {&uiColour_, &ui_}) {
+        glUseProgram(p->id);
+        glUniform2f(p->at("uScale"), scale.x, scale.y);
+    }
     glUniform1i(ui_.at("uTex"), 0);
+    GLuint current = ui_.id;
+    auto useUi = [&](Program& p) {
+        if (p.id == current) return;
+        glUseProgram(p.id);
+        current = p.id;
+    };
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(UiVertex)), all.data(),
@@ -805,8 +1011,14 @@ void GlRenderer::drawUi(int width, int height) {
         GLuint atlas = b.texture == UiDrawList::kTitleFontTexture  ? titleTexture_
                        : b.texture == UiDrawList::kIconFontTexture ? iconTexture_
                                                                    : fontTexture_;
-        glUniform1i(ui_.at("uAlphaTex"), glyphs ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, glyphs ? atlas : texture(b.texture.empty() ? "white" : b.texture));
+        const bool plain = !glyphs && (b.texture.empty() || texture(b.texture) == texture("white"));
+        if (plain) {
+            useUi(uiColour_);
+        } else {
+            useUi(ui_);
+            glUniform1i(ui_.at("uAlphaTex"), glyphs ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, glyphs ? atlas : texture(b.texture));
+        }
         glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(b.vertices.size()));
         first += static_cast<GLint>(b.vertices.size());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a world: the water background, lit and fogged meshes seen from the
 // main camera, then the UI, on an OpenGL 3.3 core or an OpenGL ES 3.0 context.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,23 @@ struct RenderStats {
     int meshesCulled = 0;
     int uiVertices = 0;
 };
+
+// The parts of the surface shader a draw may need. Each mix in use is compiled as its own program
+// holding only those parts, since a software rasteriser pays for every instruction on every pixel.
+enum SurfaceFeature : std::uint32_t {
+    kSurfaceTextured = 1u << 0,     // samples the main texture
+    kSurfaceNoise = 1u << 1,        // modulated by the noise texture
+    kSurfaceShaded = 1u << 2,       // not unlit: ambient, rim
+    kSurfaceSceneLights = 1u << 3,  // receives the directional lights and caustics
+    kSurfacePointLights = 1u << 4,  // some point or spot light reaches it
+    kSurfaceGloss = 1u << 5,
+    kSurfaceRim = 1u << 6,
+    kSurfaceCaustics = 1u << 7,
+    kSurfaceFogLinear = 1u << 8,
+    kSurfaceFogExp = 1u << 9,
+    kSurfaceFogPerVertex = 1u << 10,  // the mesh's triangles are small enough for the fog's rate
+};
+constexpr std::uint32_t kSurfaceFeatureCount = 11;
 
 // One program's shader bodies, before composeShader() gives them their header.
 struct ShaderProgramSource {
@@ -69,8 +87,8 @@ public:
     bool init(GlslDialect dialect = GlslDialect::Desktop330);
     bool init(GlslDialect dialect, RendererAssets assets);
     void render(World& world, int width, int height);
-    // Links and uploads what init() left for later (the first frame draws without them); call once
-    // the first frame is on screen. Drawing does it by itself when a mesh needs it first.
+    // Uploads the textures init() left for later (the first frame draws without them); call once
+    // the first frame is on screen. Drawing does it by itself when a mesh needs one first.
     void finishStartup();
     // Clears to the camera's background only (for measuring the fixed cost of a frame).
     void renderClear(World& world, int width, int height);
@@ -81,25 +99,36 @@ public:
     // the UI is always drawn at full size. Below 1 it trades sharpness for speed on slow machines.
     void setRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // On (the default): each draw runs a program fitted to the parts its surface shows, with only
+    // the lights that reach it. Off: every draw runs every part and every light, in one program
+    // that switches them by uniform: the slow reference the fitted programs must match.
+    void setFittedShading(bool on) { fittedShading_ = on; }
+    bool fittedShading() const { return fittedShading_; }
 
     static Camera* chooseCamera(World& world);
     // Every program the renderer links, so the shaders can be checked without a context.
     static std::vector<ShaderProgramSource> shaderPrograms();
+    // The surface program for a mix of SurfaceFeature bits; all of them switched by a uniform
+    // when `switched` is set.
+    static ShaderProgramSource surfaceProgram(std::uint32_t features, bool switched = false);
 
 private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        float longestEdge = 0.0f;  // of its triangles, in the mesh's own units
     };
     struct Program {
         GLuint id = 0;
         std::unordered_map<std::string, GLint> uniforms;
+        unsigned frame = ~0u;        // the frame its per-frame uniforms were set for
+        std::uint32_t lights = ~0u;  // which of the frame's point lights it holds
         GLint at(const char* name);
     };
+    Program* surface(std::uint32_t features);
 
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
-    bool meshProgram();  // links it on first use; false when the driver refused it
     GLuint texture(const std::string& name);
     void drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double time);
     void drawMeshes(World& world, Camera& cam, float aspect, double time);
@@ -116,13 +145,17 @@ private:
     void releaseOffscreen();
     float renderScale_ = 1.0f;
     Offscreen offscreen_;
-    Program mesh_, sky_, ui_;
+    GlslDialect dialect_ = GlslDialect::Desktop330;
+    bool fittedShading_ = true;
+    // Surface programs by feature bits; kSwitchedSurface is the one with every part switched.
+    static constexpr std::uint32_t kSwitchedSurface = 1u << 31;
+    std::unordered_map<std::uint32_t, Program> surfaces_;
+    unsigned meshFrame_ = 0;
+    Program sky_, ui_, uiColour_;
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
     std::map<std::string, MipChain, std::less<>> waitingTextures_;  // uploaded on first use
-    GlslDialect dialect_ = GlslDialect::Desktop330;
-    bool meshProgramFailed_ = false;
     GLuint fontTexture_ = 0, titleTexture_ = 0, iconTexture_ = 0;
     const Font* font_ = nullptr;
     const Font* titleFont_ = nullptr;

@@ -215,6 +215,148 @@ TEST_P(DevicePlatformDialectTest, RenderScaleDrawsTheWorldSmallerAndKeepsTheHudS
     expectNear(at(frame(), kW / 2, kH / 2), {255, 0, 0}, 3, "back at full scale");
 }
 
+// A scene with every surface part in use: textures, unlit, ambient-only, emission, point and spot
+// lights, gloss, rim, caustics on a seabed, blended glass, under either fog.
+void buildEverySurface(World& w) {
+    auto& rs = RenderSettings::current();
+    rs.ambient = Vec3(0.2f, 0.25f, 0.3f);
+    rs.caustics = true;
+    rs.causticsStrength = 0.4f;
+    rs.waterGradient = true;
+    rs.specular = 0.5f;
+    rs.rim = 0.6f;
+    w.findByName("Main Camera")->transform().setPosition(Vec3(0.0f, 3.0f, -4.0f));
+    w.findByName("Main Camera")->transform().setEulerAngles(Vec3(20.0f, 0.0f, 0.0f));
+    w.findByName("Sun")->transform().setEulerAngles(Vec3(50.0f, 20.0f, 0.0f));
+    GameObject* floor = w.createObject("floor");
+    floor
+        ->addComponent<MeshRenderer>(
+            share(Mesh::heightField(40, 40, Vec2(60.0f),
+                                    [](float x, float z) { return 0.5f * std::sin(x * 0.4f + z * 0.2f); })),
+            Material::colored(Vec4(0.8f, 0.7f, 0.5f, 1.0f)))
+        ->material.specular = 0.0f;
+    floor->transform().setPosition(Vec3(0.0f, -1.0f, 20.0f));
+    // A wall of two big triangles, where fog worked out per vertex would show.
+    GameObject* wall = w.createObject("wall");
+    wall->addComponent<MeshRenderer>(share(Mesh::plane(Vec2(40.0f), 1)),
+                                     Material::colored(Vec4(0.4f, 0.8f, 0.4f, 1.0f)));
+    wall->transform().setPosition(Vec3(-25.0f, 5.0f, 30.0f));
+    wall->transform().setEulerAngles(Vec3(0.0f, 0.0f, -60.0f));
+    GameObject* lamp = w.createObject("lamp");
+    lamp->transform().setPosition(Vec3(-3.0f, 1.5f, 6.0f));
+    auto* point = lamp->addComponent<Light>();
+    point->color = Vec3(1.0f, 0.6f, 0.3f);
+    point->range = 4.0f;  // reaches the first balls only
+    GameObject* head = w.createObject("headlight");
+    head->transform().setPosition(Vec3(2.0f, 1.0f, 2.0f));
+    head->transform().setEulerAngles(Vec3(25.0f, 0.0f, 0.0f));
+    auto* spot = head->addComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->range = 20.0f;
+    spot->spotAngle = 40.0f;
+    spot->intensity = 1.5f;
+    const MeshRef ball = share(Mesh::sphere(0.8f));
+    for (int i = 0; i < 8; ++i) {
+        GameObject* o = w.createObject("ball");
+        o->transform().setPosition(
+            Vec3(-4.5f + 1.5f * static_cast<float>(i), 0.3f, 7.0f + static_cast<float>(i % 2)));
+        auto* r = o->addComponent<MeshRenderer>(
+            ball, Material::colored(Vec4(0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.7f, 1.0f)));
+        Material& m = r->material;
+        switch (i) {
+            case 0:
+                m.setTexture(Material::kMainTex, "stripes");
+                break;
+            case 1:
+                m.setTexture(Material::kNoiseTex, "noise");
+                m.setTextureScale(Material::kNoiseTex, Vec2(2.0f));
+                break;
+            case 2:
+                m.unlit = true;
+                break;
+            case 3:
+                r->castsLight = false;
+                break;
+            case 4:
+                m.emission = Vec3(0.3f, 0.0f, 0.1f);
+                m.rim = 0.0f;
+                break;
+            case 5:
+                m.transparent = true;
+                m.color.a = 0.5f;
+                break;
+            case 6:
+                m.specular = 0.0f;
+                break;
+            default:  // glossy, beyond the reach of the lamp and the headlight
+                break;
+        }
+    }
+}
+
+TEST_P(DevicePlatformDialectTest, EachSurfaceProgramDrawsWhatTheProgramWithEveryPartDraws) {
+    buildEverySurface(*world);
+    for (FogMode fog : {FogMode::Exponential, FogMode::Linear}) {
+        RenderSettings::current().fogMode = fog;
+        RenderSettings::current().fogDensity = 0.03f;
+        device.renderer()->setFittedShading(true);
+        const std::vector<unsigned char> fitted = frame();
+        device.renderer()->setFittedShading(false);
+        const std::vector<unsigned char> everyPart = frame();
+        device.renderer()->setFittedShading(true);
+        ASSERT_EQ(fitted.size(), everyPart.size());
+        int worst = 0;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < fitted.size(); ++i) {
+            const int d = std::abs(int(fitted[i]) - int(everyPart[i]));
+            if (d > worst) worst = d, worstAt = i / 4;
+        }
+        EXPECT_LE(worst, 2) << (fog == FogMode::Linear ? "linear" : "exponential") << " fog, at pixel x "
+                            << worstAt % kW << " y from the top " << worstAt / kW;
+        // Not a blank picture: the balls and the lit seabed stand out of the water.
+        const Rgb water = at(everyPart, 5, kH - 5), ball = at(everyPart, kW / 2, kH / 2 - 20);
+        EXPECT_GT(std::abs(ball.r - water.r) + std::abs(ball.g - water.g) + std::abs(ball.b - water.b), 30);
+    }
+}
+
+TEST_P(DevicePlatformDialectTest, ASpotLightsWhatItsConeTouchesWithinItsReach) {
+    auto& rs = RenderSettings::current();
+    rs.ambient = Vec3(0.1f);
+    world->findByName("Sun")->getComponent<Light>()->intensity = 0.0f;
+    GameObject* head = world->createObject("headlight");
+    head->transform().setPosition(Vec3(0.0f, 0.0f, -2.0f));
+    auto* spot = head->addComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->range = 20.0f;
+    spot->spotAngle = 30.0f;
+    struct Case {
+        const char* what;
+        Vec3 size, at;
+        Vec3 look;  // a point on the face towards the camera
+        bool lit;
+    };
+    const Case cases[] = {
+        {"a box on the axis", Vec3(1.0f), Vec3(0, 0, 6), Vec3(0, 0, 5.5f), true},
+        {"a box beside the cone", Vec3(1.0f), Vec3(3.0f, 0, 6), Vec3(3.0f, 0, 5.5f), false},
+        {"a wall mostly outside the cone, crossing the axis", Vec3(30.0f, 1.0f, 1.0f), Vec3(14.0f, 0, 8),
+         Vec3(0, 0, 7.5f), true},
+        {"a box in the cone but past the reach", Vec3(4.0f), Vec3(0, 0, 26), Vec3(0, 0, 24), false},
+    };
+    Camera* cam = world->findByName("Main Camera")->getComponent<Camera>();
+    for (const Case& c : cases) {
+        GameObject* o = solid(share(Mesh::box(c.size)), c.at, Vec4(1));
+        const Vec3 seen = cam->worldToScreenPoint(c.look);
+        const Rgb got = at(frame(), static_cast<int>(seen.x), static_cast<int>(seen.y));
+        EXPECT_LT(got.b, 200) << c.what << ": the box is in view";
+        if (c.lit)
+            EXPECT_GT(got.r, 60) << c.what;
+        else
+            EXPECT_LT(got.r, 40) << c.what;
+        world->destroy(o);
+        world->runFrame(0.016);
+    }
+}
+
 TEST_F(DevicePlatformTest, ScreenshotWritesAPng) {
     solid(share(Mesh::sphere(1.0f)), Vec3(0, 0, 5), Vec4(1, 0.5f, 0, 1));
     device.render(*world);

@@ -342,15 +342,18 @@ void PlayChecks::watchShots(const World& w, GameObject* form) {
                 s.gun = "the player, changing form,";
             }
             s.spawnedAt = now;
+            s.firedAt = o.transform().position();
             shots_.push_back(s);
         },
         false);
-    bool flashShining = false;
+    // Where muzzle flashes shine now: each shot's own must be among them, by the gun it left.
+    std::vector<Vec3> flashes;
     if (enabled("flash")) {
         w.forEachObject(
             [&](GameObject& o) {
-                if (flashShining || !o.getComponent<MuzzleFlash>()) return;
-                if (auto* l = o.getComponent<Light>(); l && l->shining()) flashShining = true;
+                if (!o.getComponent<MuzzleFlash>()) return;
+                if (auto* l = o.getComponent<Light>(); l && l->shining())
+                    flashes.push_back(o.transform().position());
             },
             false);
     }
@@ -374,13 +377,16 @@ void PlayChecks::watchShots(const World& w, GameObject* form) {
             }
         }
         if (enabled("flash") && !s.flashChecked) {
-            if (flashShining) {
+            const bool ownFlash = std::any_of(flashes.begin(), flashes.end(), [&](Vec3 f) {
+                return glm::distance(f, s.firedAt) <= kFlashReach;
+            });
+            if (ownFlash) {
                 s.flashChecked = true;
             } else if (now - s.spawnedAt > kFlashSeconds) {
                 s.flashChecked = true;
-                fault(
-                    w, "flash", form ? form : o,
-                    "a shot left the gun and no muzzle flash shone within " + fixed(kFlashSeconds, 1) + " s");
+                fault(w, "flash", form ? form : o,
+                      "a shot left the gun at " + vec(s.firedAt) +
+                          " and no muzzle flash shone there within " + fixed(kFlashSeconds, 1) + " s");
             }
         }
     }

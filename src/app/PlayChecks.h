@@ -8,7 +8,7 @@
 //   camera     the camera in use keeps the player's form in view (or, while the form changes,
 //              the model that stands in for it)
 //   shot       a player shot flies the way its gun faces, not into the floor
-//   flash      a player shot comes with a muzzle flash
+//   flash      a player shot comes with a muzzle flash of its own, where it leaves the gun
 //   attack     (idle player) each enemy kind that comes for the player goes through its attack:
 //              a shark bites, retreats and holds; a robot fires; a monster attacks; the chaser
 //              reaches its prey
@@ -54,6 +54,8 @@ public:
     static constexpr double kOutOfViewSeconds = 3.0;
     // A shot is looked at once it moves; a flash must show this soon after the shot.
     static constexpr double kFlashSeconds = 0.3;
+    // ... and this near where the shot was first seen (it may have flown a step from the muzzle).
+    static constexpr float kFlashReach = 3.0f;
 
     // Every check by name, in the order above, with those the button player makes.
     static const std::vector<std::string>& checkNames();
@@ -116,6 +118,7 @@ private:
         Vec3 gunForward{0.0f, 0.0f, 1.0f};
         std::string gun;
         double spawnedAt = 0.0;
+        Vec3 firedAt{0.0f};
         bool aimChecked = false;
         bool flashChecked = false;
     };

@@ -149,13 +149,15 @@ TEST(PlayCheckFaultsTest, AnUntouchedIdleRunPassesTheFrameChecks) {
 TEST(PlayCheckFaultsTest, EveryShotIsJudgedAsItLeavesTheGun) {
     struct Case {
         const char* what;
-        bool gunShot;  // the robot's gun, which lights a flash; else a bare shot that lights none
+        bool gunShot;   // the robot's gun, which lights a flash
+        bool bareShot;  // a shot that lights none, far from the gun
         bool changeForm;
         bool faultExpected;
     } cases[] = {
-        {"the gun fired while the form changes", true, true, false},
-        {"a shot without a flash", false, false, true},
-        {"a shot without a flash while the form changes", false, true, true},
+        {"the gun fired while the form changes", true, false, true, false},
+        {"a shot without a flash", false, true, false, true},
+        {"a shot without a flash while the form changes", false, true, true, true},
+        {"a shot without a flash while the gun's flash shines", true, true, false, true},
     };
     for (const Case& c : cases) {
         bool changed = false, fired = false;
@@ -168,9 +170,8 @@ TEST(PlayCheckFaultsTest, EveryShotIsJudgedAsItLeavesTheGun) {
             }
             if (fired || w.gameTime() < 7.0) return;
             fired = true;
-            if (c.gunShot) {
-                hud->find("RoboControls/GunButton")->getComponent<Button>()->click();
-            } else {
+            if (c.gunShot) hud->find("RoboControls/GunButton")->getComponent<Button>()->click();
+            if (c.bareShot) {
                 GameObject* shot = w.createObject("BareShot");
                 shot->setTag("PlayerBullet");
                 shot->transform().setPosition(Vec3(0.0f, 60.0f, 0.0f));

@@ -37,7 +37,7 @@ void ModelGallery::Show(int index) {
     if (index >= 0 && index < static_cast<int>(exhibits.size()) && exhibits[index].object.get()) {
         const Exhibit& e = exhibits[static_cast<std::size_t>(index)];
         target = e.object.get()->transform().position() + Vec3(0.0f, e.height, 0.0f);
-        eye = target + glm::normalize(Vec3(0.8f, 0.35f, 1.0f)) * (e.size * 1.6f);
+        eye = target + glm::normalize(e.view) * (e.size * 1.6f);
     } else {
         const float last = kSpacing * static_cast<float>(exhibits.empty() ? 0 : exhibits.size() - 1);
         target = Vec3(last * 0.5f, 1.2f, 0.0f);
@@ -60,8 +60,8 @@ void buildGalleryScene(World& w) {
     GameObject* row = w.createObject("Exhibits");
     auto* gallery = w.createObject("Gallery")->addComponent<ModelGallery>();
     float x = 0.0f;
-    auto add = [&](GameObject* o, float size, float height) {
-        gallery->exhibits.push_back({Ref<GameObject>(o), size, height});
+    auto add = [&](GameObject* o, float size, float height, Vec3 view = Vec3(0.8f, 0.35f, 1.0f)) {
+        gallery->exhibits.push_back({Ref<GameObject>(o), size, height, view});
         x += kSpacing;
     };
     add(creature(w, row, "EnemyShark", x, 2.0f, buildEnemySharkModel, makeEnemySharkAnimator), 3.0f, 0.0f);
@@ -71,7 +71,7 @@ void buildGalleryScene(World& w) {
     add(creature(w, row, "SeaMonster", x, 2.6f, buildSeaMonsterModel, makeSeaMonsterAnimator), 3.0f, 0.0f);
     GameObject* diver = buildScubaDiver(w, row);
     diver->transform().setLocalPosition(Vec3(x, 1.5f, 0.0f));
-    add(diver, 2.0f, 0.0f);
+    add(diver, 2.0f, 0.0f, Vec3(1.0f, 0.6f, 0.2f));  // from the side, as it swims past
     GameObject* robot = buildRobot(w, row);
     robot->transform().setLocalPosition(Vec3(x, 0.0f, 0.0f));
     add(robot, 3.0f, 2.0f);

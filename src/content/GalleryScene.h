@@ -26,8 +26,9 @@ class ModelGallery : public Behaviour {
 public:
     struct Exhibit {
         Ref<GameObject> object;
-        float size = 4.0f;    // how much of the view it fills
-        float height = 1.0f;  // what the camera looks at, above the exhibit's origin
+        float size = 4.0f;             // how much of the view it fills
+        float height = 1.0f;           // what the camera looks at, above the exhibit's origin
+        Vec3 view{0.8f, 0.35f, 1.0f};  // the side it is seen from
     };
     std::vector<Exhibit> exhibits;
     Ref<GameObject> camera;

@@ -133,6 +133,11 @@ GameObject* buildBubbles(World& world, GameObject* parent, int count = 12, float
 // Faint beams of light slanting down from the surface, spread over a disc of `radius`.
 GameObject* buildLightShafts(World& world, GameObject* parent, Vec3 centre, float radius, int count = 6,
                              unsigned seed = 1);
+// A shoal of small fish (FishSchool) roaming round `at` above the seabed, shy of the player.
+GameObject* buildFishSchool(World& world, GameObject* parent, const Terrain& terrain, Vec3 at, int count = 14,
+                            unsigned seed = 1);
+// Marine snow drifting round the main camera (MarineSnow).
+GameObject* buildMarineSnow(World& world, GameObject* parent, unsigned seed = 1);
 // The light from the surface: a directional Light looking down and slightly forward.
 GameObject* buildSurfaceLight(World& world, const LevelMood& mood, GameObject* parent = nullptr);
 // Fog, ambient, the water gradient and caustics for the level's mood.
@@ -146,7 +151,8 @@ struct LevelScenery {
     GameObject* seabed = nullptr;    // its child 0
     std::vector<GameObject*> items;  // in file order
 };
-// The seabed, every scenery item, the surface light and light shafts over the start.
+// The seabed, every scenery item, the surface light, light shafts over the start, a few shoals of
+// fish and the marine snow.
 LevelScenery buildLevelScenery(World& world, const LevelData& level, const Terrain& terrain,
                                GameObject* parent = nullptr);
 

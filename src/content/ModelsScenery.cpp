@@ -4,11 +4,13 @@
 #include <string>
 
 #include "cameras/LookAtOnePlayer.h"
+#include "content/FishSchool.h"
+#include "content/LightShafts.h"
+#include "content/MarineSnow.h"
 #include "content/ModelKit.h"
 #include "content/Models.h"
 #include "content/RisingBubbles.h"
 #include "content/Terrain.h"
-#include "platform/animation/Animation.h"
 #include "platform/core/World.h"
 #include "platform/maths/Maths.h"
 #include "platform/physics/Collider.h"
@@ -85,22 +87,8 @@ Mesh rockMesh(unsigned variant) {
 // ---------------------------------------------------------------- kelp
 
 constexpr int kKelpSegments = 4;
-
-class KelpController final : public AnimatorController {
-public:
-    std::string defaultState() const override { return "Sway"; }
-    void pose(Animator&, GameObject& kelp, double t) override {
-        for (std::size_t s = 0; s < kelp.childCount(); ++s) {
-            GameObject* seg = kelp.child(s);
-            const float phase = 1.3f * static_cast<float>(s);
-            for (int k = 0; seg; ++k) {
-                const float bend = (4.0f + 3.0f * k) * kit::wave(t, 0.9f, phase + 0.5f * k);
-                seg->transform().setLocalRotation(eulerToQuat(Vec3(bend, 0.0f, 0.6f * bend)));
-                seg = seg->childCount() > 0 ? seg->child(seg->childCount() - 1) : nullptr;
-            }
-        }
-    }
-};
+// How far the tops sway, as a share of the clump's height.
+constexpr float kKelpSwayShare = 0.12f;
 
 }  // namespace
 
@@ -199,26 +187,34 @@ GameObject* buildKelp(World& world, GameObject* parent, float scale, unsigned va
     GameObject* kelp = world.createObject("Kelp", parent);
     kelp->transform().setLocalScale(Vec3(scale));
     const int strands = 3 + static_cast<int>(kit::unit(variant, 1) * 3.0f);
+    std::vector<MeshPart> p;
     for (int s = 0; s < strands; ++s) {
         const float a = 6.283f * (static_cast<float>(s) / strands + 0.2f * kit::unit(variant, 10 + s));
         const float r = 0.4f + 0.5f * kit::unit(variant, 20 + s);
         const float segLen = 1.8f + 0.8f * kit::unit(variant, 30 + s);
         const Vec4 green = glm::mix(Vec4(0.22f, 0.42f, 0.14f, 1.0f), Vec4(0.45f, 0.4f, 0.12f, 1.0f),
                                     kit::unit(variant, 40 + s));
-        GameObject* at = kelp;
-        Vec3 pivot(r * std::cos(a), 0.0f, r * std::sin(a));
+        // Each strand leans a little its own way; the current bends them all as one mesh.
+        const Mat4 strand =
+            kit::place(Vec3(r * std::cos(a), 0.0f, r * std::sin(a)),
+                       Vec3(8.0f * (kit::unit(variant, 50 + s) - 0.5f), 360.0f * kit::unit(variant, 60 + s),
+                            8.0f * (kit::unit(variant, 70 + s) - 0.5f)));
         for (int k = 0; k < kKelpSegments; ++k) {
-            at = kit::part(
-                world, "Segment", at, pivot,
-                {piece(rod(), green, Vec3(0.0f, segLen * 0.5f, 0.0f), Vec3(0.0f), Vec3(0.09f, segLen, 0.09f)),
-                 piece(cube(), green * 1.15f, Vec3(0.22f, segLen * 0.6f, 0.0f), Vec3(0.0f, 0.0f, -35.0f),
-                       Vec3(0.35f, 0.9f, 0.04f)),
-                 piece(cube(), green * 1.1f, Vec3(-0.22f, segLen * 0.25f, 0.0f), Vec3(0.0f, 0.0f, 35.0f),
-                       Vec3(0.35f, 0.8f, 0.04f))});
-            pivot = Vec3(0.0f, segLen, 0.0f);
+            const float y = segLen * static_cast<float>(k);
+            for (MeshPart leaf : {piece(rod(), green, Vec3(0.0f, y + segLen * 0.5f, 0.0f), Vec3(0.0f),
+                                        Vec3(0.09f, segLen, 0.09f)),
+                                  piece(cube(), green * 1.15f, Vec3(0.22f, y + segLen * 0.6f, 0.0f),
+                                        Vec3(0.0f, 0.0f, -35.0f), Vec3(0.35f, 0.9f, 0.04f)),
+                                  piece(cube(), green * 1.1f, Vec3(-0.22f, y + segLen * 0.25f, 0.0f),
+                                        Vec3(0.0f, 0.0f, 35.0f), Vec3(0.35f, 0.8f, 0.04f))}) {
+                leaf.transform = strand * leaf.transform;
+                p.push_back(leaf);
+            }
         }
     }
-    kit::animate(kelp, std::make_shared<KelpController>());
+    kit::skin(kelp, p);
+    auto* look = kelp->getComponent<MeshRenderer>();
+    look->material.sway = kKelpSwayShare * look->mesh->bounds.max.y * scale;
     return kelp;
 }
 
@@ -361,20 +357,51 @@ GameObject* buildLightShafts(World& world, GameObject* parent, Vec3 centre, floa
                              unsigned seed) {
     GameObject* shafts = world.createObject("LightShafts", parent);
     shafts->transform().setLocalPosition(centre);
+    Material look;
+    look.color = Vec4(0.55f, 0.8f, 0.85f, 0.35f);
+    look.unlit = true;
+    look.additive = true;
+    look.transparent = true;
+    look.doubleSided = true;
+    auto* r = shafts->addComponent<MeshRenderer>(nullptr, look);
+    r->castsLight = false;
+    auto* beams = shafts->addComponent<LightShafts>();
     for (int i = 0; i < count; ++i) {
         const float a = 6.283f * kit::unit(seed, i);
-        const float r = radius * std::sqrt(kit::unit(seed, 100 + i));
-        const float w = 2.0f + 4.0f * kit::unit(seed, 200 + i);
-        GameObject* beam =
-            kit::part(world, "Shaft", shafts, Vec3(r * std::cos(a), 22.0f, r * std::sin(a)),
-                      {piece(cube(), Vec4(1.0f), Vec3(0.0f), Vec3(0.0f), Vec3(w, 48.0f, w * 0.4f))},
-                      kit::glow(Vec3(0.55f, 0.8f, 0.85f), 0.35f, 0.04f + 0.04f * kit::unit(seed, 300 + i)));
-        beam->transform().setLocalRotation(eulerToQuat(Vec3(14.0f, 360.0f * kit::unit(seed, 400 + i), 6.0f)));
-        auto* r2 = beam->getComponent<MeshRenderer>();
-        r2->castsLight = false;
-        r2->material.doubleSided = true;
+        const float d = radius * std::sqrt(kit::unit(seed, 100 + i));
+        LightShafts::Beam b;
+        b.base = Vec3(d * std::cos(a), 0.0f, d * std::sin(a));
+        b.axis =
+            rotate(eulerToQuat(Vec3(14.0f, 360.0f * kit::unit(seed, 400 + i), 6.0f)), Vec3(0.0f, 1.0f, 0.0f));
+        b.width = 1.5f + 2.0f * kit::unit(seed, 200 + i);
+        b.strength = 0.6f + 0.4f * kit::unit(seed, 300 + i);
+        beams->beams.push_back(b);
     }
+    beams->rebuild(Vec3(0.0f, 0.0f, -1e4f));
+    r->mesh = beams->mesh();
     return shafts;
+}
+
+GameObject* buildFishSchool(World& world, GameObject* parent, const Terrain& terrain, Vec3 at, int count,
+                            unsigned seed) {
+    GameObject* shoal = world.createObject("FishSchool", parent);
+    shoal->transform().setPosition(at);
+    auto* school = shoal->addComponent<FishSchool>();
+    school->count = count;
+    school->seed = seed;
+    // Silver, blue or a warm yellow, shoal by shoal.
+    static const Vec4 kScales[] = {
+        {0.62f, 0.7f, 0.78f, 1.0f}, {0.35f, 0.55f, 0.8f, 1.0f}, {0.85f, 0.72f, 0.3f, 1.0f}};
+    school->colour = kScales[kit::hash(seed) % 3];
+    auto ground = std::make_shared<const Terrain>(terrain);
+    school->seabed = [ground](float x, float z) { return ground->terrainHeight(x, z); };
+    return shoal;
+}
+
+GameObject* buildMarineSnow(World& world, GameObject* parent, unsigned seed) {
+    GameObject* snow = world.createObject("MarineSnow", parent);
+    snow->addComponent<MarineSnow>()->seed = seed;
+    return snow;
 }
 
 GameObject* buildSurfaceLight(World& world, const LevelMood& mood, GameObject* parent) {
@@ -456,7 +483,19 @@ LevelScenery buildLevelScenery(World& world, const LevelData& level, const Terra
     for (const SceneryItem& item : level.scenery)
         out.items.push_back(buildScenery(world, item, terrain, out.root));
     buildSurfaceLight(world, level.mood, out.root);
-    buildLightShafts(world, out.root, terrain.onGround(level.start.position), 45.0f, 7, level.terrain.seed);
+    buildLightShafts(world, out.root, terrain.onGround(level.start.position), 45.0f, 6, level.terrain.seed);
+    // Shoals here and there round the start, above the sand.
+    constexpr int kShoals = 3;
+    for (int i = 0; i < kShoals; ++i) {
+        const unsigned seed = level.terrain.seed * 31u + static_cast<unsigned>(i);
+        const float angle = 6.283f * (static_cast<float>(i) + kit::unit(seed, 1)) / kShoals;
+        const float reach = 14.0f + 22.0f * kit::unit(seed, 2);
+        const Vec3 at = level.start.position + Vec3(reach * std::cos(angle), 0.0f, reach * std::sin(angle));
+        buildFishSchool(world, out.root, terrain,
+                        terrain.onGround(at) + Vec3(0.0f, 3.5f + 3.0f * kit::unit(seed, 3), 0.0f),
+                        10 + static_cast<int>(8.0f * kit::unit(seed, 4)), seed);
+    }
+    buildMarineSnow(world, out.root, level.terrain.seed);
     return out;
 }
 

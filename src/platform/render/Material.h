@@ -24,6 +24,12 @@ struct Material {
     bool transparent = false;  // blended, drawn after the opaque pass
     bool unlit = false;        // ignores lights and fog shading of the surface (still fogged by distance)
     bool doubleSided = false;
+    // Adds its colour to what lies behind (light shafts, specks catching the light); with
+    // distance and right in front of the camera it fades to nothing. Drawn with the blended.
+    bool additive = false;
+    // How far (world units) the top of the mesh sways in the current; its base stays put. Drawn
+    // only: colliders and transforms never move.
+    float sway = 0.0f;
     float specular = 1.0f;  // times the scene's gloss
     float rim = 1.0f;       // times the scene's edge light that lifts shapes out of the murk
     std::map<std::string, TextureSlot, std::less<>> textures;

@@ -42,6 +42,9 @@ struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     Bounds bounds;
+    // Raised by whoever rebuilds a shared mesh in place (a shoal, drifting specks), so the
+    // renderer uploads it again into the buffers it already has.
+    std::uint32_t revision = 0;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     void recalculateBounds();

@@ -68,6 +68,8 @@ uniform int uFeatures;
 #define FOG_LINEAR ((uFeatures & 256) != 0)
 #define FOG_EXP ((uFeatures & 512) != 0)
 #define FOG_PER_VERTEX ((uFeatures & 1024) != 0)
+#define SWAY ((uFeatures & 2048) != 0)
+#define ADDITIVE ((uFeatures & 4096) != 0)
 #endif
 uniform vec3 uCamPos;
 uniform vec3 uFogParams;
@@ -93,6 +95,8 @@ uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirColor[4];
 uniform vec3 uCausticParams;
+// Swaying in the current: the top's reach (world units), 1 / mesh height, time.
+uniform vec3 uSway;
 out vec4 vColor;
 out vec4 vUv;
 out vec3 vWorld;
@@ -102,6 +106,14 @@ out vec4 vCausticUv;
 out vec4 vFog;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+    if (SWAY) {
+        // Bends more the higher it reaches; a wave runs up it, each clump in its own phase.
+        float h = clamp(aPos.y * uSway.y, 0.0, 1.0);
+        float phase = dot(uModel[3].xz, vec2(0.37, 0.23)) + aPos.x * 1.3 - h * 1.5;
+        float bend = uSway.x * h * h;
+        w.x += bend * sin(uSway.z * 0.9 + phase);
+        w.z += bend * 0.6 * sin(uSway.z * 0.7 + phase * 1.7);
+    }
     vColor = uColor * aColor;
     vUv = vec4(0.0);
     if (TEXTURED) vUv.xy = aUv * uMainST.xy + uMainST.zw;
@@ -205,6 +217,14 @@ void main() {
         }
     }
     colour += uEmission;
+    if (ADDITIVE) {
+        // Added light thins out with the fog and right in front of the eye, never tints the water.
+        float dist = length(vWorld - uCamPos);
+        float keep = clamp((dist - 1.0) / 5.0, 0.0, 1.0);
+        if (FOG_LINEAR || FOG_EXP) keep *= FOG_PER_VERTEX ? vFog.a : 1.0 - fogAmount(dist);
+        fragColor = vec4(colour, albedo.a * keep);
+        return;
+    }
     if (FOG_LINEAR || FOG_EXP) {
         if (FOG_PER_VERTEX)
             colour = colour * vFog.a + vFog.rgb;
@@ -361,6 +381,18 @@ GLuint makeTexture(const MipChain& chain) {
     return t;
 }
 
+float longestEdge(const Mesh& mesh) {
+    float longest = 0.0f;
+    const auto& idx = mesh.indices;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        if (std::max({idx[i], idx[i + 1], idx[i + 2]}) >= mesh.vertices.size()) continue;
+        const Vec3 a = mesh.vertices[idx[i]].position, b = mesh.vertices[idx[i + 1]].position,
+                   c = mesh.vertices[idx[i + 2]].position;
+        longest = std::max({longest, glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    }
+    return longest;
+}
+
 void setMat4(GLint loc, const Mat4& m) {
     glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
 }
@@ -409,9 +441,9 @@ GlRenderer::~GlRenderer() {
 }
 
 ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool switched) {
-    static constexpr std::array kSwitchNames{"TEXTURED",     "NOISE",   "SHADED",        "SCENE_LIGHTS",
-                                             "POINT_LIGHTS", "GLOSS",   "RIM",           "CAUSTICS",
-                                             "FOG_LINEAR",   "FOG_EXP", "FOG_PER_VERTEX"};
+    static constexpr std::array kSwitchNames{
+        "TEXTURED", "NOISE",      "SHADED",  "SCENE_LIGHTS",   "POINT_LIGHTS", "GLOSS",   "RIM",
+        "CAUSTICS", "FOG_LINEAR", "FOG_EXP", "FOG_PER_VERTEX", "SWAY",         "ADDITIVE"};
     static_assert(kSwitchNames.size() == kSurfaceFeatureCount, "a name for every surface part");
     std::string name = "surface", defines;
     if (switched) {
@@ -554,7 +586,25 @@ GlRenderer::Program* GlRenderer::surface(std::uint32_t features) {
 GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end()) {
-        if (it->second.owner.lock() == mesh) return &it->second;
+        if (it->second.owner.lock() == mesh) {
+            GpuMesh& g = it->second;
+            if (g.revision != mesh->revision) {
+                // Rebuilt in place: new contents for the same buffers.
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                             mesh->vertices.data(), GL_DYNAMIC_DRAW);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                             mesh->indices.data(), GL_DYNAMIC_DRAW);
+                glBindVertexArray(0);
+                g.count = static_cast<GLsizei>(mesh->indices.size());
+                g.longestEdge = longestEdge(*mesh);
+                g.revision = mesh->revision;
+            }
+            return &g;
+        }
         // The address was reused by a new mesh: build it afresh.
         glDeleteVertexArrays(1, &it->second.vao);
         glDeleteBuffers(1, &it->second.vbo);
@@ -563,6 +613,7 @@ GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     }
     GpuMesh g;
     g.owner = mesh;
+    g.revision = mesh->revision;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
@@ -588,14 +639,7 @@ GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(mesh->indices.size());
-    const auto& idx = mesh->indices;
-    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-        if (std::max({idx[i], idx[i + 1], idx[i + 2]}) >= mesh->vertices.size()) continue;
-        const Vec3 a = mesh->vertices[mesh->indices[i]].position,
-                   b = mesh->vertices[mesh->indices[i + 1]].position,
-                   c = mesh->vertices[mesh->indices[i + 2]].position;
-        g.longestEdge = std::max({g.longestEdge, glm::length(b - a), glm::length(c - b), glm::length(a - c)});
-    }
+    g.longestEdge = longestEdge(*mesh);
     return &(meshes_[mesh.get()] = g);
 }
 
@@ -742,7 +786,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
                         ++stats_.meshesCulled;
                         continue;
                     }
-                    (r->material.transparent ? transparent : opaque).push_back(r);
+                    (r->material.transparent || r->material.additive ? transparent : opaque).push_back(r);
                 } else if (auto* l = dynamic_cast<Light*>(c.get())) {
                     if (l->shining()) lights.push_back(l);
                 }
@@ -874,6 +918,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     // How fast the fog thickens with distance, at its steepest.
     const float fogRate = rs.fogMode == FogMode::Linear ? 1.0f / std::max(rs.fogEnd - rs.fogStart, 0.001f)
                                                         : std::max(rs.fogDensity, 0.0f);
+    bool additiveBlend = false;
     auto draw = [&](MeshRenderer* r) {
         const Material& m = r->material;
         GpuMesh* g = upload(r->mesh);
@@ -888,6 +933,9 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
                                                          : everyLight;
         // What this surface shows decides which program draws it.
         std::uint32_t features = fog;
+        const float height = r->mesh->bounds.max.y;
+        if (m.sway != 0.0f && height > 0.0f) features |= kSurfaceSway;
+        if (m.additive) features |= kSurfaceAdditive;
         if (mainTex != white) features |= kSurfaceTextured;
         if (!noise.empty()) features |= kSurfaceNoise;
         if (!m.unlit) {
@@ -925,6 +973,11 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         glUniform4f(p->at("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(p->at("uEmission"), m.emission.r, m.emission.g, m.emission.b);
         glUniform2f(p->at("uShine"), shine.x, shine.y);
+        if (features & kSurfaceSway) glUniform3f(p->at("uSway"), m.sway, 1.0f / height, causticTime);
+        if (m.additive != additiveBlend) {
+            additiveBlend = m.additive;
+            glBlendFunc(GL_SRC_ALPHA, additiveBlend ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
         if (features & kSurfaceTextured) {
             Vec2 ms = m.textureScale(Material::kMainTex), mo = m.textureOffset(Material::kMainTex);
             glUniform4f(p->at("uMainST"), ms.x, ms.y, mo.x, mo.y);
@@ -971,6 +1024,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (MeshRenderer* r : transparent) draw(r);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

@@ -39,8 +39,10 @@ enum SurfaceFeature : std::uint32_t {
     kSurfaceFogLinear = 1u << 8,
     kSurfaceFogExp = 1u << 9,
     kSurfaceFogPerVertex = 1u << 10,  // the mesh's triangles are small enough for the fog's rate
+    kSurfaceSway = 1u << 11,          // bent by the current, more the higher it reaches
+    kSurfaceAdditive = 1u << 12,      // adds its light; fog and nearness fade it out
 };
-constexpr std::uint32_t kSurfaceFeatureCount = 11;
+constexpr std::uint32_t kSurfaceFeatureCount = 13;
 
 // One program's shader bodies, before composeShader() gives them their header.
 struct ShaderProgramSource {
@@ -118,6 +120,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         float longestEdge = 0.0f;  // of its triangles, in the mesh's own units
+        std::uint32_t revision = 0;
     };
     struct Program {
         GLuint id = 0;

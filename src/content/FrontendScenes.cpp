@@ -3,8 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ads/ingame_handlerf.h"
+#include "cameras/CameraTarget.h"
+#include "cameras/SmoothFollow.h"
 #include "content/HouseAds.h"
 #include "content/LevelData.h"
 #include "content/Models.h"
@@ -135,8 +138,11 @@ private:
     bool firstFrameSeen_ = false;
 };
 
+// Where a shark-riding backdrop camera looks, in the shark's own frame: to its left and above it.
+constexpr Vec3 kSharkLookOffset{-4.5f, 2.3f, 0.0f};
+
 // The level's seabed with its scenery, extra kelp, a few sharks circling: the living background
-// of every menu, seen by the drifting camera.
+// of every menu, seen by the drifting camera, or by one that rides behind the sharks.
 void buildBackdropScenery(World& w, const LevelData& data, OrbitDrift& orbit) {
     Terrain terrain = Terrain::forLevel(data);
     GameObject* root = w.createObject("Backdrop");
@@ -152,6 +158,7 @@ void buildBackdropScenery(World& w, const LevelData& data, OrbitDrift& orbit) {
             buildKelp(w, root, 1.2f + 0.1f * static_cast<float>(i % 3), static_cast<unsigned>(i));
         kelp->transform().setPosition(Vec3(p.x, terrain.terrainHeight(p.x, p.z), p.z));
     }
+    std::vector<GameObject*> sharks;
     for (int i = 0; i < 3; ++i) {
         GameObject* fish = w.createObject("Shark" + std::to_string(i + 1), root);
         buildEnemySharkModel(w, fish);
@@ -161,12 +168,31 @@ void buildBackdropScenery(World& w, const LevelData& data, OrbitDrift& orbit) {
         swim->radius = 14.0f + 7.0f * static_cast<float>(i);
         swim->degreesPerSecond = i % 2 == 0 ? 10.0f - static_cast<float>(i) : -8.0f;
         swim->angle = 120.0f * static_cast<float>(i);
+        sharks.push_back(fish);
+    }
+    if (auto* director = orbit.gameObject().getComponent<CameraTarget>()) {
+        // The camera rides behind a point beside the shark, so the shark swims clear of the panel
+        // in the middle of the screen.
+        for (std::size_t k = 0; k < 2 && k < sharks.size(); ++k) {
+            GameObject* look = w.createObject("CameraLook", sharks[k]);
+            look->transform().setLocalPosition(kSharkLookOffset);
+            director->targets.push_back(look);
+        }
+        if (auto* follow = orbit.gameObject().getComponent<SmoothFollow>();
+            follow && !director->targets.empty())
+            follow->target = director->targets.front();
     }
 }
 
 // The menu camera and its backdrop. In the scene the game opens with, the seabed is built on the
 // second frame: the window shows the menu over open water at once, and the scenery a frame later.
-void buildBackdrop(World& w, int level, float orbitRadius = 34.0f, float orbitHeight = 10.0f) {
+enum class BackdropView {
+    Drift,       // circles the level's start
+    RideSharks,  // follows one of two sharks, a new pick every few seconds
+};
+
+void buildBackdrop(World& w, int level, float orbitRadius = 34.0f, float orbitHeight = 10.0f,
+                   BackdropView view = BackdropView::Drift) {
     std::string error;
     std::optional<LevelData> data = loadLevel(isValidLevel(level) ? level : 1, &error);
     GameObject* cam = w.createObject("MainCamera");
@@ -176,6 +202,14 @@ void buildBackdrop(World& w, int level, float orbitRadius = 34.0f, float orbitHe
     auto* orbit = cam->addComponent<OrbitDrift>();
     orbit->radius = orbitRadius;
     orbit->height = orbitHeight;
+    if (view == BackdropView::RideSharks) {
+        // The drift only gives the first view; then the follow camera trails a shark.
+        orbit->setEnabled(false);
+        auto* follow = cam->addComponent<SmoothFollow>();
+        follow->distance = 8.0f;
+        follow->height = 1.2f;
+        cam->addComponent<CameraTarget>();
+    }
     if (!data) return;  // the level file said why; the menu still works over plain water
     applyUnderwaterLook(data->mood, RenderSettings::current());
     if (w.frameCount() > 1) {
@@ -555,7 +589,8 @@ void buildLevelSelection(World& w) {
 void buildBriefing(World& w) {
     World::BuildScope scope(w);
     const int level = Settings::getInt(kLevelNo, 0);
-    buildBackdrop(w, level, 26.0f, 8.0f);
+    // While the mission is typed, the camera swims with the sharks the player is about to hunt.
+    buildBackdrop(w, level, 26.0f, 8.0f, BackdropView::RideSharks);
     auto* brief = scriptObject<AnimSceneController>(w, "AnimSceneController");
     brief->clip = ProceduralClips::typingClick();
     brief->btnPress = ProceduralClips::buttonClick();

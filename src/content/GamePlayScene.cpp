@@ -8,7 +8,6 @@
 
 #include "ads/MediationSettings.h"
 #include "cameras/CameraSwitch.h"
-#include "cameras/CameraTarget.h"
 #include "cameras/SmoothFollow.h"
 #include "cameras/VehicleCamera.h"
 #include "cameras/VehicleCameraNew.h"
@@ -737,11 +736,6 @@ void rigCamera(World& w, GamePlayParts& parts) {
     follow->distance = 6.0f;
     follow->height = 2.2f;
     if (parts.rig != VehicleRig::GunRun) cam->addComponent<CameraSwitch>();
-    // Cycles the camera between the two forms' look points; an attract-mode companion, off in play.
-    auto* cycler = cam->addComponent<CameraTarget>();
-    cycler->targets = {Ref<GameObject>(parts.robot->child(kRobotLookPoint)),
-                       Ref<GameObject>(parts.car->child(kCarLookPoint))};
-    cycler->setEnabled(false);
 
     if (parts.rig == VehicleRig::GunRun) {
         // A low chase camera behind the car; no introduction, and no view points to switch to.

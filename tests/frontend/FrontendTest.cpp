@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "ads/MediationSettings.h"
+#include "cameras/CameraTarget.h"
+#include "cameras/SmoothFollow.h"
 #include "content/FrontendScenes.h"
 #include "content/LevelData.h"
 #include "frontend/AnimSceneController.h"
@@ -16,6 +19,9 @@
 #include "platform/application/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
+#include "platform/maths/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/settings/Settings.h"
 
 namespace ts {
@@ -314,6 +320,58 @@ TEST(AnimSceneControllerTest, UnknownLevelTypesNothingAndOkStillPlays) {
         m.frame();
         EXPECT_EQ(m.w.activeSceneName(), "Game_Play") << level;
     }
+}
+
+// While the mission is typed, the camera swims behind one of two of the backdrop's sharks and
+// every five seconds takes one of them at random: both come up within half a minute, and the
+// shark it follows stays in view below the panel and right of the OK button.
+TEST(AnimSceneControllerTest, TheBriefingCameraRidesWithTheSharksInTurn) {
+    Random::setGlobalSeed(7);
+    MenuWorld m;
+    Settings::setInt("LevelNo", 3);
+    m.open("Objective_Scene");
+    m.frame();  // the game's first scene builds its seabed a frame after its panel
+    GameObject* cam = m.find("MainCamera");
+    ASSERT_NE(cam, nullptr);
+    auto* follow = cam->getComponent<SmoothFollow>();
+    auto* director = cam->getComponent<CameraTarget>();
+    auto* camera = cam->getComponent<Camera>();
+    ASSERT_TRUE(follow && director && camera);
+    ASSERT_EQ(director->targets.size(), 2u);
+    std::set<GameObject*> sharks;
+    for (const Ref<GameObject>& t : director->targets) {
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->parent()->parent(), m.find("Backdrop")) << "a point on one of the backdrop's sharks";
+        sharks.insert(t->parent());
+    }
+    EXPECT_EQ(sharks.size(), 2u);
+    ASSERT_NE(follow->target.get(), nullptr)
+        << "riding from the sharks' first frame, not only after five seconds";
+
+    std::set<GameObject*> followed;
+    GameObject* last = follow->target.get();
+    double settledAt = 2.0;  // the view swings round behind a new shark for a moment
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    for (int i = 0; i < 30 * 60; ++i) {
+        m.frame();
+        GameObject* t = follow->target.get();
+        ASSERT_NE(t, nullptr);
+        followed.insert(t);
+        if (t != last) {
+            last = t;
+            settledAt = m.w.gameTime() + 2.0;
+        }
+        if (m.w.gameTime() < settledAt || i % 20 != 0) continue;
+        const Vec3 p = camera->worldToScreenPoint(t->parent()->transform().position());
+        SCOPED_TRACE("at " + std::to_string(m.w.gameTime()) + " s, shark on screen at " +
+                     std::to_string(p.x) + ", " + std::to_string(p.y));
+        EXPECT_GT(p.z, 0.0f);
+        EXPECT_GT(p.x, 0.65f * w);
+        EXPECT_LT(p.x, w);
+        EXPECT_GT(p.y, 0.0f);
+        EXPECT_LT(p.y, 0.45f * h);
+    }
+    EXPECT_EQ(followed.size(), 2u) << "the camera moved on to the other shark";
 }
 
 TEST(AnimSceneControllerTest, OkDuringTypingStopsClearsAndLoads) {

@@ -4,7 +4,8 @@
 #   bash scripts/fuzz.sh                  every target for $TS_FUZZ_SECONDS seconds (default 30)
 #   TS_FUZZ_RUNS=10000000 bash scripts/fuzz.sh   every target for that many executions instead
 #   TS_FUZZ_TARGETS="fuzz_bindings"      only the named targets
-#   TS_FUZZ_JOBS=2                        workers per target (default 1)
+#   TS_FUZZ_JOBS=4                        parallel workers per target (libFuzzer's fork mode; the
+#                                         counts printed are the sum over the workers)
 # Builds the preset first unless TS_FUZZ_NO_BUILD=1. A finding stops the run with status 1 and is
 # kept in build/fuzz/findings/ (replay: build/fuzz/tests/fuzz/<target> <file>).
 set -euo pipefail
@@ -52,7 +53,7 @@ for t in $targets; do
     limit=(-max_total_time="$seconds")
     if [ -n "$runs" ]; then limit=(-runs="$runs"); fi
     parallel=()
-    if [ "$jobs" -gt 1 ]; then parallel=(-jobs="$jobs" -workers="$jobs"); fi
+    if [ "$jobs" -gt 1 ]; then parallel=(-fork="$jobs"); fi
     echo "== $t: ${runs:+$runs runs}${runs:-$seconds s}"
     (cd "$work" && "$OLDPWD/$build/tests/fuzz/$t" "${limit[@]}" "${parallel[@]}" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$OLDPWD/$findings/$t-" "$corpus" "$work/seeds/$t")

@@ -31,6 +31,14 @@ fs::path folder() {
     return *dir;
 }
 
+// The store moved the file it was given to "settings.db.damaged-<stamp>".
+bool setAside(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     ts::SettingsStore store;
-    if (store.open(dir)) {
+    // A file set aside leaves the store on a fresh file of its own, which no input can shape:
+    // writing to that one would only spend the run's time.
+    if (store.open(dir) && !setAside(dir)) {
         for (const auto& [key, value] : store.all()) {
             if (store.getInt(key) != value) __builtin_trap();
         }

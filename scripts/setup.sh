@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tideshift needs (only those missing), then configures and builds
 # one preset from CMakePresets.json: release unless another is named.
-#   bash scripts/setup.sh [--tests] [release|debug|asan|fuzz]
+#   bash scripts/setup.sh [--tests] [release|debug|asan|fuzz|ubsan]
 # Playing needs only the build and run-time packages; --tests (implied by debug and asan) adds
 # what the tests, benchmarks and install checks use.
 # Runs apt-get as root, through sudo otherwise; with neither it prints the one command to run.
@@ -13,8 +13,8 @@ preset=release
 for arg in "$@"; do
     case "$arg" in
         --tests) tests=1 ;;
-        release | debug | asan | fuzz) preset="$arg" ;;
-        *) echo "setup: unknown argument '$arg'; use: bash scripts/setup.sh [--tests] [release|debug|asan|fuzz]" >&2; exit 2 ;;
+        release | debug | asan | fuzz | ubsan) preset="$arg" ;;
+        *) echo "setup: unknown argument '$arg'; use: bash scripts/setup.sh [--tests] [release|debug|asan|fuzz|ubsan]" >&2; exit 2 ;;
     esac
 done
 if [ "$preset" != release ]; then tests=1; fi
@@ -25,11 +25,11 @@ play_packages=(build-essential cmake ninja-build pkg-config libbullet-dev libsdl
                fonts-league-spartan fonts-material-design-icons-iconfont)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth glslang-tools clang-format
                desktop-file-utils appstream man-db)
-# The fuzz preset builds with clang and its libFuzzer and sanitizer runtimes.
+# The fuzz and ubsan presets build with clang and its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev llvm)
 packages=("${play_packages[@]}")
 if [ "$tests" = 1 ]; then packages+=("${test_packages[@]}"); fi
-if [ "$preset" = fuzz ]; then packages+=("${fuzz_packages[@]}"); fi
+if [ "$preset" = fuzz ] || [ "$preset" = ubsan ]; then packages+=("${fuzz_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -94,13 +94,21 @@ void RandomPlayer::newSegment(double now) {
             if (rest || uniform() < 0.3) return 0.0f;
             return static_cast<float>(between(-1.0, 1.0));
         };
-        value = Vec2(axis(), axis());
+        // One draw per statement: the order of a call's arguments is the compiler's choice, and a
+        // seed must play the same game from every build. (y first: the order the seeds were tuned in.)
+        const float y = axis();
+        const float x = axis();
+        value = Vec2(x, y);
     }
     touch_ = rest || uniform() < 0.7 ? 0.0f : static_cast<float>(between(-kTouchMax, kTouchMax));
     // A finger dragging across a drag area (the gun run's turret), now and then.
-    drag_ = rest || uniform() < 0.5 ? Vec2(0.0f)
-                                    : Vec2(static_cast<float>(between(-kDragMax, kDragMax)),
-                                           static_cast<float>(between(-kDragMax, kDragMax)));
+    if (rest || uniform() < 0.5) {
+        drag_ = Vec2(0.0f);
+    } else {
+        const auto dy = static_cast<float>(between(-kDragMax, kDragMax));
+        const auto dx = static_cast<float>(between(-kDragMax, kDragMax));
+        drag_ = Vec2(dx, dy);
+    }
     fireRate_ = rest ? 0.0f : static_cast<float>(uniform() < 0.5 ? between(0.5, 4.0) : 0.0);
 }
 

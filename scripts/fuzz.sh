@@ -6,7 +6,7 @@
 #   TS_FUZZ_TARGETS="fuzz_bindings"      only the named targets
 #   TS_FUZZ_JOBS=4                        parallel workers per target (libFuzzer's fork mode; the
 #                                         counts printed are the sum over the workers)
-# Builds the preset first unless TS_FUZZ_NO_BUILD=1. A finding stops the run with status 1 and is
+# Builds the preset first unless TS_FUZZ_NO_BUILD=1. A finding stops the run (non-zero status) and is
 # kept in build/fuzz/findings/ (replay: build/fuzz/tests/fuzz/<target> <file>).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

@@ -5,8 +5,9 @@
 //   - the engine's test scene of 200 meshes with lights, fog and a HUD, against a clear-only frame.
 // Prints "name: value unit" lines and "render ratio: game / plain".
 //
-//   bench_render [--frames N] [--warmup N] [--scale-percent P] [--screenshot FILE.png]
-//   (defaults 300 frames, 600 warm-up frames, the world drawn at 100% of the window)
+//   bench_render [--frames N] [--warmup N] [--scale-percent P] [--pixel-lights N] [--screenshot FILE.png]
+//   (defaults 300 frames, 600 warm-up frames, the world drawn at 100% of the window, the
+//   renderer's own number of lights shaded per pixel)
 #include <time.h>
 
 #include <algorithm>
@@ -351,14 +352,18 @@ int main(int argc, char** argv) {
     const int warmup = static_cast<int>(ts::bench::takeCount(argc, argv, "--warmup", 600, 0, 1000000));
     const int scalePercent =
         static_cast<int>(ts::bench::takeCount(argc, argv, "--scale-percent", 100, 25, 100));
+    const int pixelLights = static_cast<int>(
+        ts::bench::takeCount(argc, argv, "--pixel-lights", GlRenderer::kDefaultPixelLights, 0, 8));
     const char* screenshot = nullptr;
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0) {
         screenshot = argv[2];
         argc = 1;
     }
     if (argc > 1) {
-        std::fprintf(stderr, "%s: unknown argument %s (try --frames, --warmup, --screenshot)\n", argv[0],
-                     argv[1]);
+        std::fprintf(stderr,
+                     "%s: unknown argument %s (try --frames, --warmup, --scale-percent, --pixel-lights, "
+                     "--screenshot)\n",
+                     argv[0], argv[1]);
         return 2;
     }
     DevicePlatform device;
@@ -372,6 +377,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     device.renderer()->setRenderScale(static_cast<float>(scalePercent) / 100.0f);
+    device.renderer()->setPixelLights(pixelLights);
     const Spread game = gameFrames(device, warmup, screenshot);
     device.renderer()->setRenderScale(1.0f);
     const RenderStats gameStats = device.renderer()->stats();

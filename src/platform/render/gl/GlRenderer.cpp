@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -49,7 +50,9 @@ vec3 background(vec3 dir) {
 // The surface shader is one source compiled per mix of the parts a draw needs: each part is a
 // switch, "true"/"false" in a program made for that mix (the compiler drops what is off, so a
 // surface pays only for what it shows), or read from uFeatures in the one program that has them
-// all. The bits of uFeatures are the SurfaceFeature values.
+// all. The bits of uFeatures are the SurfaceFeature values. The numbers of directional lights and
+// of lights shaded per pixel are constants of a fitted program too: a software rasteriser unrolls
+// a loop to its longest and runs every pass on every pixel, whatever the uniform count says.
 //
 // What changes slowly across a surface is worked out per vertex: the ambient and directional
 // light (diffuse only), the caustics' coordinates and weight, and the fog where the mesh's
@@ -70,8 +73,28 @@ uniform int uFeatures;
 #define FOG_PER_VERTEX ((uFeatures & 1024) != 0)
 #define SWAY ((uFeatures & 2048) != 0)
 #define ADDITIVE ((uFeatures & 4096) != 0)
+#define VERTEX_LIGHTS ((uFeatures & 8192) != 0)
+#define PIXEL_LIGHTS uPointCount
+#define DIR_LIGHTS uDirCount
 #endif
 uniform vec3 uCamPos;
+// The point and spot lights that reach the surface: the first uPointCount per pixel, the rest up to
+// uPointTotal per vertex.
+uniform int uPointCount;
+uniform int uPointTotal;
+uniform vec3 uPointPos[8];
+uniform vec4 uPointColor[8];  // rgb, w: 1 / range
+uniform vec4 uPointSpot[8];   // xyz: axis / cone softness, w: offset (0 and 1 for a point light)
+// Light i reaching `at`, before the facing; l: the direction to it.
+vec3 pointLight(int i, vec3 at, out vec3 l) {
+    vec3 d = uPointPos[i] - at;
+    float inv = inversesqrt(max(dot(d, d), 1e-8));
+    l = d * inv;
+    float fall = clamp(1.0 - dot(d, d) * inv * uPointColor[i].w, 0.0, 1.0);
+    // A soft-edged cone around a spot light's axis; always 1 for a point light.
+    float cone = clamp(dot(-l, uPointSpot[i].xyz) + uPointSpot[i].w, 0.0, 1.0);
+    return uPointColor[i].rgb * (fall * fall * cone * cone * (3.0 - 2.0 * cone));
+}
 uniform vec3 uFogParams;
 float fogAmount(float dist) {
     if (FOG_LINEAR) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
@@ -126,8 +149,16 @@ void main() {
         vec3 n = normalize(mat3(uNormalMat) * aNormal);
         vNormal = n;
         vLight.rgb = uAmbient;
-        if (SCENE_LIGHTS)
-            for (int i = 0; i < uDirCount; ++i) vLight.rgb += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
+        if (SCENE_LIGHTS) {
+            for (int i = 0; i < DIR_LIGHTS; ++i) vLight.rgb += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
+            if (VERTEX_LIGHTS) {
+                for (int i = PIXEL_LIGHTS; i < uPointTotal; ++i) {
+                    vec3 l;
+                    vec3 c = pointLight(i, w.xyz, l);
+                    vLight.rgb += c * max(dot(n, l), 0.0);
+                }
+            }
+        }
         // The caustic pattern is two layers drifting apart, flat in world x, z, on what faces up.
         if (CAUSTICS) {
             vec2 cuv = w.xz * uCausticParams.x;
@@ -167,10 +198,6 @@ uniform sampler2D uNoiseTex;
 uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirColor[4];
-uniform int uPointCount;
-uniform vec3 uPointPos[8];
-uniform vec4 uPointColor[8];  // rgb, w: 1 / range
-uniform vec4 uPointSpot[8];   // xyz: axis / cone softness, w: offset (0 and 1 for a point light)
 uniform vec3 uSurface2;
 uniform vec2 uShine;
 uniform sampler2D uCausticTex;
@@ -192,17 +219,12 @@ void main() {
         if (POINT_LIGHTS || GLOSS || RIM) n = normalize(vNormal);
         if (GLOSS || RIM) v = normalize(uCamPos - vWorld);
         if (GLOSS)
-            for (int i = 0; i < uDirCount; ++i)
+            for (int i = 0; i < DIR_LIGHTS; ++i)
                 shine += uDirColor[i] * gloss24(max(dot(n, normalize(v - uDirDir[i])), 0.0));
         if (POINT_LIGHTS) {
-            for (int i = 0; i < uPointCount; ++i) {
-                vec3 d = uPointPos[i] - vWorld;
-                float inv = inversesqrt(max(dot(d, d), 1e-8));
-                vec3 l = d * inv;
-                float fall = clamp(1.0 - dot(d, d) * inv * uPointColor[i].w, 0.0, 1.0);
-                // A soft-edged cone around a spot light's axis; always 1 for a point light.
-                float cone = clamp(dot(-l, uPointSpot[i].xyz) + uPointSpot[i].w, 0.0, 1.0);
-                vec3 c = uPointColor[i].rgb * (fall * fall * cone * cone * (3.0 - 2.0 * cone));
+            for (int i = 0; i < PIXEL_LIGHTS; ++i) {
+                vec3 l;
+                vec3 c = pointLight(i, vWorld, l);
                 light += c * max(dot(n, l), 0.0);
                 if (GLOSS) shine += c * gloss24(max(dot(n, normalize(v + l)), 0.0));
             }
@@ -442,8 +464,8 @@ GlRenderer::~GlRenderer() {
 
 ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool switched) {
     static constexpr std::array kSwitchNames{
-        "TEXTURED", "NOISE",      "SHADED",  "SCENE_LIGHTS",   "POINT_LIGHTS", "GLOSS",   "RIM",
-        "CAUSTICS", "FOG_LINEAR", "FOG_EXP", "FOG_PER_VERTEX", "SWAY",         "ADDITIVE"};
+        "TEXTURED", "NOISE",      "SHADED",  "SCENE_LIGHTS",   "POINT_LIGHTS", "GLOSS",    "RIM",
+        "CAUSTICS", "FOG_LINEAR", "FOG_EXP", "FOG_PER_VERTEX", "SWAY",         "ADDITIVE", "VERTEX_LIGHTS"};
     static_assert(kSwitchNames.size() == kSurfaceFeatureCount, "a name for every surface part");
     std::string name = "surface", defines;
     if (switched) {
@@ -454,6 +476,11 @@ ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool swit
             defines += std::string("#define ") + kSwitchNames[bit] + (on ? " true\n" : " false\n");
             if (on) name += std::string(" ") + kSwitchNames[bit];
         }
+        const std::uint32_t pixelLights = surfacePixelLights(features),
+                            dirLights = surfaceDirLights(features);
+        defines += "#define PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n#define DIR_LIGHTS " +
+                   std::to_string(dirLights) + "\n";
+        name += " pixel lights " + std::to_string(pixelLights) + " directional " + std::to_string(dirLights);
     }
     const std::string common = defines + kSurfaceSwitches + kBackgroundGlsl;
     return {name, common + kMeshVs, common + kMeshFs};
@@ -468,8 +495,11 @@ std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
     };
     // Each part on its own, none, and all of them (with either fog).
     constexpr std::uint32_t kAll = (1u << kSurfaceFeatureCount) - 1;
-    for (std::uint32_t features : {0u, kAll & ~kSurfaceFogLinear, kAll & ~kSurfaceFogExp,
-                                   kAll & ~kSurfaceFogLinear & ~kSurfaceFogPerVertex})
+    constexpr std::uint32_t kSomeLights = 4u << kSurfacePixelLightsShift | 1u << kSurfaceDirLightsShift;
+    constexpr std::uint32_t kMostLights = 8u << kSurfacePixelLightsShift | 4u << kSurfaceDirLightsShift;
+    for (std::uint32_t features :
+         {0u, kAll & ~kSurfaceFogLinear | kSomeLights, kAll & ~kSurfaceFogExp | kMostLights,
+          kAll & ~kSurfaceFogLinear & ~kSurfaceFogPerVertex | kSomeLights})
         out.push_back(surfaceProgram(features));
     for (std::uint32_t bit = 0; bit < kSurfaceFeatureCount; ++bit) out.push_back(surfaceProgram(1u << bit));
     return out;
@@ -680,6 +710,10 @@ void GlRenderer::renderClear(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::setPixelLights(int count) {
+    pixelLights_ = std::clamp(count, 0, kMaxPointLights);
+}
+
 void GlRenderer::setRenderScale(float scale) {
     renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
     if (renderScale_ >= 1.0f) releaseOffscreen();
@@ -801,11 +835,14 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     Vec3 dirDir[kMaxDirLights], dirColor[kMaxDirLights], pointPos[kMaxPointLights];
     Vec4 pointColor[kMaxPointLights], pointSpot[kMaxPointLights];
     int dirs = 0, points = 0;
-    // Nearest point lights first: the flash beside the camera matters more than a far lamp.
-    std::stable_sort(lights.begin(), lights.end(), [&](Light* a, Light* b) {
-        return glm::length(a->transform().position() - camPos) <
-               glm::length(b->transform().position() - camPos);
-    });
+    // The lights whose reach comes nearest the camera first: they light most of what is seen (the
+    // headlight's long cone before a far lamp, the flash beside the camera before both).
+    auto reachFromCamera = [&](const Light* l) {
+        return glm::length(l->transform().position() - camPos) -
+               (l->type == LightType::Directional ? 0.0f : 0.5f * l->range);
+    };
+    std::stable_sort(lights.begin(), lights.end(),
+                     [&](Light* a, Light* b) { return reachFromCamera(a) < reachFromCamera(b); });
     float spotCos[kMaxPointLights];  // cosine of each spot's half angle, -2 for a point light
     for (Light* l : lights) {
         Vec3 col = l->color * l->intensity;
@@ -884,6 +921,10 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         return mask;
     };
     const std::uint32_t everyLight = (1u << points) - 1u;
+    // The lights are in order of nearness to the camera, so the first ones a surface gets are
+    // those it shows most; they are shaded per pixel, the others per vertex.
+    const int perPixel = fittedShading_ ? pixelLights_ : kMaxPointLights;
+    auto pixelCount = [&](std::uint32_t mask) { return std::min(std::popcount(mask), perPixel); };
     auto useLights = [&](Program& p, std::uint32_t mask) {
         if (mask == p.lights) return;
         p.lights = mask;
@@ -896,7 +937,8 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
                 spot[n] = pointSpot[i];
                 col[n++] = Vec4(Vec3(pointColor[i]), 1.0f / std::max(pointColor[i].w, 0.001f));
             }
-        glUniform1i(p.at("uPointCount"), n);
+        glUniform1i(p.at("uPointCount"), pixelCount(mask));
+        glUniform1i(p.at("uPointTotal"), n);
         if (n) {
             glUniform3fv(p.at("uPointPos"), n, &pos[0][0]);
             glUniform4fv(p.at("uPointColor"), n, &col[0][0]);
@@ -943,8 +985,11 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
             if (shine.y > 0.0f) features |= kSurfaceRim;
             if (r->castsLight) {
                 features |= kSurfaceSceneLights;
-                if (lightMask) features |= kSurfacePointLights;
-                if (shine.x > 0.0f && (dirs || lightMask)) features |= kSurfaceGloss;
+                features |= static_cast<std::uint32_t>(pixelCount(lightMask)) << kSurfacePixelLightsShift |
+                            static_cast<std::uint32_t>(dirs) << kSurfaceDirLightsShift;
+                if (pixelCount(lightMask) > 0) features |= kSurfacePointLights;
+                if (pixelCount(lightMask) < std::popcount(lightMask)) features |= kSurfaceVertexLights;
+                if (shine.x > 0.0f && (dirs || (features & kSurfacePointLights))) features |= kSurfaceGloss;
                 if (rs.caustics) features |= kSurfaceCaustics;
             }
         }

@@ -41,8 +41,18 @@ enum SurfaceFeature : std::uint32_t {
     kSurfaceFogPerVertex = 1u << 10,  // the mesh's triangles are small enough for the fog's rate
     kSurfaceSway = 1u << 11,          // bent by the current, more the higher it reaches
     kSurfaceAdditive = 1u << 12,      // adds its light; fog and nearness fade it out
+    kSurfaceVertexLights = 1u << 13,  // more point lights reach it than are shaded per pixel
 };
-constexpr std::uint32_t kSurfaceFeatureCount = 13;
+constexpr std::uint32_t kSurfaceFeatureCount = 14;
+// Above the part bits: how many lights the program shades per pixel (0..8) and how many
+// directional lights it sums (0..4).
+constexpr std::uint32_t kSurfacePixelLightsShift = 16, kSurfaceDirLightsShift = 20;
+constexpr std::uint32_t surfacePixelLights(std::uint32_t features) {
+    return (features >> kSurfacePixelLightsShift) & 15u;
+}
+constexpr std::uint32_t surfaceDirLights(std::uint32_t features) {
+    return (features >> kSurfaceDirLightsShift) & 7u;
+}
 
 // One program's shader bodies, before composeShader() gives them their header.
 struct ShaderProgramSource {
@@ -106,6 +116,12 @@ public:
     // that switches them by uniform: the slow reference the fitted programs must match.
     void setFittedShading(bool on) { fittedShading_ = on; }
     bool fittedShading() const { return fittedShading_; }
+    // How many of the point and spot lights reaching a surface are shaded per pixel (those whose
+    // reach comes nearest the camera); the others light it per vertex, diffuse only. 0..8; the
+    // reference shades all per pixel.
+    void setPixelLights(int count);
+    int pixelLights() const { return pixelLights_; }
+    static constexpr int kDefaultPixelLights = 2;
 
     static Camera* chooseCamera(World& world);
     // Every program the renderer links, so the shaders can be checked without a context.
@@ -150,6 +166,7 @@ private:
     Offscreen offscreen_;
     GlslDialect dialect_ = GlslDialect::Desktop330;
     bool fittedShading_ = true;
+    int pixelLights_ = kDefaultPixelLights;
     // Surface programs by feature bits; kSwitchedSurface is the one with every part switched.
     static constexpr std::uint32_t kSwitchedSurface = 1u << 31;
     std::unordered_map<std::uint32_t, Program> surfaces_;

@@ -319,6 +319,42 @@ TEST_P(DevicePlatformDialectTest, EachSurfaceProgramDrawsWhatTheProgramWithEvery
     }
 }
 
+TEST_P(DevicePlatformDialectTest, LightsPastThePerPixelShareStillLightAFineSurfacePerVertex) {
+    RenderSettings::current().ambient = Vec3(0.05f);
+    world->findByName("Sun")->getComponent<Light>()->intensity = 0.0f;
+    world->findByName("Main Camera")->transform().setPosition(Vec3(0.0f, 6.0f, 0.0f));
+    world->findByName("Main Camera")->transform().setEulerAngles(Vec3(50.0f, 0.0f, 0.0f));
+    GameObject* floor = solid(share(Mesh::plane(Vec2(24.0f), 48)), Vec3(0.0f, 0.0f, 8.0f), Vec4(1));
+    floor->getComponent<MeshRenderer>()->material.rim = 0.0f;
+    // Five pools of light in a row across the floor.
+    for (int i = 0; i < 5; ++i) {
+        GameObject* o = world->createObject("lamp");
+        o->transform().setPosition(Vec3(-6.0f + 3.0f * static_cast<float>(i), 1.0f, 7.0f));
+        auto* l = o->addComponent<Light>();
+        l->range = 4.0f;
+        l->color = Vec3(1.0f, 0.9f, 0.7f);
+    }
+    device.renderer()->setFittedShading(false);
+    const std::vector<unsigned char> reference = frame();
+    device.renderer()->setFittedShading(true);
+    Camera* cam = world->findByName("Main Camera")->getComponent<Camera>();
+    for (int perPixel : {0, 1, 2}) {
+        device.renderer()->setPixelLights(perPixel);
+        const std::vector<unsigned char> px = frame();
+        for (int i = 0; i < 5; ++i) {
+            const Vec3 pool = cam->worldToScreenPoint(Vec3(-6.0f + 3.0f * static_cast<float>(i), 0.0f, 7.0f));
+            const Rgb want = at(reference, static_cast<int>(pool.x), static_cast<int>(pool.y));
+            const Rgb got = at(px, static_cast<int>(pool.x), static_cast<int>(pool.y));
+            EXPECT_GT(want.r, 80) << "the pool under lamp " << i;
+            expectNear(got, want, 12,
+                       ("the pool under lamp " + std::to_string(i) + " with " + std::to_string(perPixel) +
+                        " per pixel")
+                           .c_str());
+        }
+    }
+    device.renderer()->setPixelLights(GlRenderer::kDefaultPixelLights);
+}
+
 TEST_P(DevicePlatformDialectTest, ASpotLightsWhatItsConeTouchesWithinItsReach) {
     auto& rs = RenderSettings::current();
     rs.ambient = Vec3(0.1f);

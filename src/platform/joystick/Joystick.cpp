@@ -14,7 +14,9 @@ void Joystick::setValue(Vec2 v) {
 
 void Joystick::drive(const JoystickAxis& axis, float value, float dt) {
     GameObject* t = axis.target.get();
-    if (!t || axis.action == AxisAction::None) return;
+    // A hidden target (a form put away for a change of form) is not driven: moved while nothing
+    // of it collides, it would come back through the seabed or a rock.
+    if (!t || !t->activeInHierarchy() || axis.action == AxisAction::None) return;
     float amount = (axis.invert ? -value : value) * axis.speed;
     Transform& tr = t->transform();
     Vec3 dir(0.0f);

@@ -58,6 +58,7 @@
 #include "vehicle/HurdleDetection.h"
 #include "vehicle/RobotTransformation.h"
 #include "weapons/BulletController.h"
+#include "weapons/GunPitchLimit.h"
 #include "weapons/PlyerBulletController.h"
 
 namespace ts {
@@ -595,6 +596,8 @@ void buildGunRun(World& w, GamePlayParts& parts, PlyerBulletController* shots) {
     // no turn of its own.
     parts.touchArea->touchAxis.clear();
     parts.playerRig->addComponent<TouchSteering>()->forms = {Ref<GameObject>(turret)};
+    // However far a finger drags, the guns never aim into the seabed beside the car.
+    parts.playerRig->addComponent<GunPitchLimit>()->guns = hud2->GunList;
 
     // The gameplay HUD keeps no control sets of its own; every button it had goes to this one.
     parts.hud->SharkControls = nullptr;

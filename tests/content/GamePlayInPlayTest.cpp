@@ -24,6 +24,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/joystick/Joystick.h"
 #include "platform/pathmover/PathMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -36,6 +37,7 @@
 #include "progress/SharedValues.h"
 #include "vehicle/HurdleDetection.h"
 #include "weapons/Bullet.h"
+#include "weapons/GunPitchLimit.h"
 #include "weapons/MuzzleFlash.h"
 #include "weapons/RMlaser.h"
 
@@ -127,6 +129,37 @@ TEST(GamePlayInPlayTest, TheCarStaysOnTheSeabedWithSharksAboutIt) {
         ASSERT_TRUE(robot->activeInHierarchy());
         const Vec3 r = robot->transform().position();
         EXPECT_GT(r.y - p.ground(r), -0.5f);
+    }
+}
+
+// The sticks held through a change of form move nothing: the form put away stays where it was,
+// and the new one appears there, on the seabed, on both rigs.
+TEST(GamePlayInPlayTest, SticksHeldThroughAChangeOfFormMoveNoHiddenForm) {
+    for (int n : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        Play p(n);
+        p.seconds(kPastIntroduction);
+        GameObject* robot = p.at("PlayerVan/Robot");
+        GameObject* car = p.at("PlayerVan/Car0");
+        auto* drive = p.at("HUD/GameControls/DriveControls/Joystick1")->getComponent<Joystick>();
+        auto* climb = p.at("HUD/GameControls/DriveControls/Joystick2")->getComponent<Joystick>();
+        const Vec3 start = robot->transform().position();
+        ASSERT_TRUE(p.press("HUD/RoboControls/Transform"));
+        float hiddenMoved = 0.0f;
+        for (int i = 0; i < 8 * 60 && !car->activeInHierarchy(); ++i) {
+            drive->setValue(Vec2(0.3f, 1.0f));
+            climb->setValue(Vec2(0.0f, -1.0f));  // down, into the seabed
+            p.frame();
+            if (!robot->activeInHierarchy())
+                hiddenMoved = std::max(hiddenMoved, glm::distance(robot->transform().position(), start));
+        }
+        drive->setValue(Vec2(0.0f));
+        climb->setValue(Vec2(0.0f));
+        ASSERT_TRUE(car->activeInHierarchy());
+        EXPECT_LT(hiddenMoved, 0.5f);
+        const Vec3 c = car->transform().position();
+        EXPECT_LT(horizontalDistance(c, start), 3.0f);
+        EXPECT_GT(c.y - p.ground(c), -0.5f);
     }
 }
 
@@ -390,14 +423,26 @@ TEST(GamePlayInPlayTest, TheGunRunAimsTheTurretByDraggingAndKeepsTheLevelsClock)
         EXPECT_GT(degreesBetween(swung, aim), 15.0f);
         EXPECT_NEAR(swung.y, aim.y, 0.02f);
         EXPECT_GT(glm::dot(car->transform().forward(), heading), 0.999f);
-        aim = swung;
         TouchInput::reset();
+        aim = swung;
 
         ASSERT_TRUE(p.press("HUD/CarControls/FireButton"));
         p.seconds(0.1);
         GameObject* shot = p.w.findWithTag("PlayerBullet");
         ASSERT_NE(shot, nullptr);
         EXPECT_GT(glm::dot(glm::normalize(shot->getComponent<Rigidbody>()->velocity()), aim), 0.99f);
+
+        // Dragged far down, the gun stops short of aiming into the seabed at the car's wheels.
+        area->addDrag(Vec2(0.0f, -600.0f));
+        area->latch();
+        p.frame();
+        area->latch();
+        p.frame();
+        const Vec3 low = gun->transform().forward();
+        EXPECT_NEAR(glm::degrees(std::asin(low.y)), GunPitchLimit::kLowestDegrees, 0.5f);
+        EXPECT_GT(
+            glm::dot(glm::normalize(Vec3(low.x, 0.0f, low.z)), glm::normalize(Vec3(swung.x, 0.0f, swung.z))),
+            0.99f);
 
         // The level's timer counts down and the elapsed time runs.
         p.seconds(2.0);

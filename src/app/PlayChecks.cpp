@@ -343,6 +343,12 @@ void PlayChecks::watchShots(const World& w, GameObject* form) {
             }
             s.spawnedAt = now;
             s.firedAt = o.transform().position();
+            // The way it leaves, seen in the frame it was fired, before any physics step: a gun
+            // pushes its shot along the shot's own facing (or has already set it going). A step
+            // later it may have glanced off an enemy crowding the gun.
+            const auto* body = o.getComponent<Rigidbody>();
+            const Vec3 v = body ? body->velocity() : Vec3(0.0f);
+            s.leaving = glm::length(v) > 1.0f ? v : o.transform().forward();
             shots_.push_back(s);
         },
         false);
@@ -360,21 +366,12 @@ void PlayChecks::watchShots(const World& w, GameObject* form) {
     for (Shot& s : shots_) {
         GameObject* o = s.object.get();
         if (enabled("shot") && !s.aimChecked && o) {
-            auto* body = o->getComponent<Rigidbody>();
-            const Vec3 v = body ? body->velocity() : Vec3(0.0f);
-            // Only as it leaves the gun: later it may have glanced off something.
-            if (now - s.spawnedAt > 0.15) {
-                s.aimChecked = true;
-            } else if (glm::length(v) > 1.0f) {
-                s.aimChecked = true;
-                const Vec3 dir = glm::normalize(v);
-                // Aimed shots may climb or swing with the camera and glance off what they meet at once;
-                // into the floor is wrong.
-                if (dir.y < -0.6f)
-                    fault(w, "shot", o,
-                          "a shot fired by " + s.gun + " flies " + vec(v) + " while the form faces " +
-                              vec(s.gunForward) + ": into the floor");
-            }
+            s.aimChecked = true;
+            // Aimed shots may climb or swing with the camera; into the floor is wrong.
+            if (glm::normalize(s.leaving).y < -0.6f)
+                fault(w, "shot", o,
+                      "a shot fired by " + s.gun + " leaves along " + vec(s.leaving) +
+                          " while the form faces " + vec(s.gunForward) + ": into the floor");
         }
         if (enabled("flash") && !s.flashChecked) {
             const bool ownFlash = std::any_of(flashes.begin(), flashes.end(), [&](Vec3 f) {

@@ -119,6 +119,7 @@ private:
         std::string gun;
         double spawnedAt = 0.0;
         Vec3 firedAt{0.0f};
+        Vec3 leaving{0.0f, 0.0f, 1.0f};  // its velocity, or its facing while the push is to come
         bool aimChecked = false;
         bool flashChecked = false;
     };

@@ -1,7 +1,7 @@
 // Each play check catches its fault: an idle run of a level with one thing broken on purpose (a
-// form sunk into the seabed, a push with nobody steering, a camera looking away, an animation
-// restarted every frame, a button wired to nothing) ends with that check failed and naming the
-// object, and an untouched run of the same level passes.
+// form sunk into the seabed, a push with nobody steering, a camera looking away, a gun fired into
+// the floor, an animation restarted every frame, a button wired to nothing) ends with that check
+// failed and naming the object, and an untouched run of the same level passes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "progress/ProgressKeys.h"
 #include "progress/SharedValues.h"
 #include "vehicle/HurdleDetection.h"
+#include "weapons/PlyerBulletController.h"
 
 namespace ts {
 namespace {
@@ -113,6 +114,15 @@ TEST(PlayCheckFaultsTest, EachCheckNamesTheFaultItIsMadeFor) {
              if (Camera* c = Camera::main())
                  c->transform().setRotation(
                      glm::quatLookAtLH(Vec3(0.0f, 1.0f, 0.0001f), Vec3(0.0f, 0.0f, 1.0f)));
+         }},
+        {"shot", "PlayerBullet",
+         [](World& w) {
+             // The robot's chest gun turned to the floor, and fired.
+             auto* gun = w.findComponent<PlyerBulletController>();
+             if (!gun || !gun->RoboBulletPos) return;
+             gun->RoboBulletPos->transform().setRotation(
+                 glm::quatLookAtLH(Vec3(0.0f, -1.0f, 0.0001f), Vec3(0.0f, 0.0f, 1.0f)));
+             gun->OnRoboFireDown();
          }},
         {"animation", "Enemies/",
          [](World& w) {

@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kMaxDirLights = 4;
 constexpr int kMaxPointLights = 8;
+// Caustics fade out between these distances from the camera (world units).
+constexpr float kCausticsFadeStart = 25.0f, kCausticsFadeEnd = 50.0f;
 
 // Bodies without a header: composeShader() puts the version and default precisions in front, so
 // each one compiles as desktop GLSL 3.30 and as GLSL ES 3.00.
@@ -118,6 +120,7 @@ uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirColor[4];
 uniform vec3 uCausticParams;
+uniform vec2 uCausticFade;  // where they are gone, 1 / the width of the fade
 // Swaying in the current: the top's reach (world units), 1 / mesh height, time.
 uniform vec3 uSway;
 out vec4 vColor;
@@ -164,7 +167,10 @@ void main() {
             vec2 cuv = w.xz * uCausticParams.x;
             float t = uCausticParams.z;
             vCausticUv = vec4(cuv + vec2(t * 0.03, t * 0.02), cuv * 0.7 - vec2(t * 0.02, 0.0));
-            vLight.a = uCausticParams.y * 2.0 * max(n.y, 0.0);
+            // They fade out with distance, where the fog would hide them and their fine pattern
+            // would only flicker.
+            float fade = clamp((uCausticFade.x - length(w.xyz - uCamPos)) * uCausticFade.y, 0.0, 1.0);
+            vLight.a = uCausticParams.y * 2.0 * max(n.y, 0.0) * fade;
         }
     }
     // The water's colour along the view changes slowly, so it is always found per vertex; with
@@ -887,6 +893,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
                               p.at("uSurface"), p.at("uClear"), cam.backgroundColor);
         glUniform3f(p.at("uSurface2"), rim.r, rim.g, rim.b);
         glUniform3f(p.at("uCausticParams"), rs.causticsScale, rs.causticsStrength, causticTime);
+        glUniform2f(p.at("uCausticFade"), kCausticsFadeEnd, 1.0f / (kCausticsFadeEnd - kCausticsFadeStart));
         glUniform1i(p.at("uDirCount"), dirs);
         if (dirs) {
             glUniform3fv(p.at("uDirDir"), dirs, &dirDir[0][0]);
@@ -947,6 +954,9 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     };
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, texture("caustics"));
+    // From the nearest mip level only: a moving pattern hides the step between levels, and it
+    // costs half the texel reads of blending two.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -961,6 +971,9 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     const float fogRate = rs.fogMode == FogMode::Linear ? 1.0f / std::max(rs.fogEnd - rs.fogStart, 0.001f)
                                                         : std::max(rs.fogDensity, 0.0f);
     bool additiveBlend = false;
+    auto nearestDistance = [&](const Bounds& b) {
+        return glm::length(glm::clamp(camPos, b.min, b.max) - camPos);
+    };
     auto draw = [&](MeshRenderer* r) {
         const Material& m = r->material;
         GpuMesh* g = upload(r->mesh);
@@ -990,7 +1003,8 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
                 if (pixelCount(lightMask) > 0) features |= kSurfacePointLights;
                 if (pixelCount(lightMask) < std::popcount(lightMask)) features |= kSurfaceVertexLights;
                 if (shine.x > 0.0f && (dirs || (features & kSurfacePointLights))) features |= kSurfaceGloss;
-                if (rs.caustics) features |= kSurfaceCaustics;
+                if (rs.caustics && (!fittedShading_ || nearestDistance(r->worldBounds()) < kCausticsFadeEnd))
+                    features |= kSurfaceCaustics;
             }
         }
         Program* p = nullptr;

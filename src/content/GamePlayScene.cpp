@@ -154,8 +154,10 @@ GamePlayParts buildBase(World& w, const GamePlayLayout& layout) {
     light->transform().setLocalPosition(Vec3(0.0f, 1.0f, 2.0f));
     auto* lamp = light->addComponent<Light>();
     lamp->type = LightType::Spot;
-    lamp->range = 30.0f;
-    lamp->spotAngle = 50.0f;
+    lamp->color = Vec3(1.0f, 0.93f, 0.78f);
+    lamp->intensity = 3.2f;
+    lamp->range = 40.0f;
+    lamp->spotAngle = 60.0f;
     light->setActive(false);
 
     parts.shark = w.createObject("PlayerShark");
@@ -826,7 +828,9 @@ void buildLevel(World& w, GamePlayParts& parts, const std::vector<LevelData>& le
     aim->transform().setLocalPosition(Vec3(0.0f, 0.5f, 0.0f));
     auto* lamp = parts.player->child(0)->addComponent<FollowActiveForm>();
     lamp->forms = follow->forms;
-    lamp->offset = Vec3(0.0f, 1.2f, 1.5f);
+    // Head high and aimed a little down, so it lights the way ahead rather than skimming over it.
+    lamp->offset = Vec3(0.0f, 2.8f, 1.2f);
+    lamp->tilt = Vec3(20.0f, 0.0f, 0.0f);
 
     EnemyTargets targets;
     targets.playerCar = parts.car;

@@ -1,6 +1,7 @@
 #include "vehicle/FollowActiveForm.h"
 
 #include "platform/core/World.h"
+#include "platform/maths/Maths.h"
 
 namespace ts {
 
@@ -14,7 +15,7 @@ void FollowActiveForm::follow() {
     GameObject* form = activeForm();
     if (!form) return;
     const Transform& t = form->transform();
-    transform().setPositionAndRotation(t.transformPoint(offset), t.rotation());
+    transform().setPositionAndRotation(t.transformPoint(offset), t.rotation() * eulerToQuat(tilt));
 }
 
 }  // namespace ts

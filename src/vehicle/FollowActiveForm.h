@@ -12,6 +12,7 @@ class FollowActiveForm : public Behaviour {
 public:
     std::vector<Ref<GameObject>> forms;
     Vec3 offset{0.0f};  // in the form's own axes
+    Vec3 tilt{0.0f};    // Euler degrees turned after the form's own rotation (a lamp aimed down)
 
     void onEnable() override { follow(); }
     void onLateUpdate() override { follow(); }

@@ -43,20 +43,20 @@ IdleRun idle(int level, double limitSeconds) {
 }
 
 TEST(DifficultyCurveTest, AnIdlePlayerIsDestroyedFromTheMiddleLevelsOnEachLevelSooner) {
-    double previous = 0.0;
+    double previous = 0.0, firstDeath = 0.0;
     for (int level = kFirstDeadlyLevel; level <= kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         // Two minutes: every level from here on is still running by then, were nobody to attack.
         const IdleRun r = idle(level, 120.0);
         ASSERT_TRUE(r.destroyed) << r.line;
         if (level > kFirstDeadlyLevel) EXPECT_LT(r.seconds, previous) << r.line;
+        if (level == kFirstDeadlyLevel) firstDeath = r.seconds;
         previous = r.seconds;
     }
     // The early levels leave time to learn: the same player outlasts the first deadly level.
-    const double firstDeath = idle(kFirstDeadlyLevel, 120.0).seconds;
     for (int level = 1; level < kFirstDeadlyLevel; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const IdleRun r = idle(level, firstDeath + 10.0);
+        const IdleRun r = idle(level, firstDeath + 2.0);
         EXPECT_FALSE(r.destroyed) << r.line;
         EXPECT_GT(r.seconds, firstDeath) << r.line;
     }

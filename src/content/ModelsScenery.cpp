@@ -340,16 +340,19 @@ GameObject* buildGrassPatch(World& world, GameObject* parent, float length, floa
 
 GameObject* buildBubbles(World& world, GameObject* parent, int count, float height, unsigned seed) {
     GameObject* column = world.createObject("Bubbles", parent);
-    const Material look = kit::glow(Vec3(0.75f, 0.92f, 1.0f), 0.5f, 0.5f);
-    for (int i = 0; i < count; ++i) {
-        const float r = 0.06f + 0.1f * kit::unit(seed, i);
-        GameObject* b = kit::part(world, "Bubble", column, Vec3(0.0f),
-                                  {piece(ball(), Vec4(1.0f), Vec3(0.0f), Vec3(0.0f), Vec3(r * 2.0f))}, look);
-        b->getComponent<MeshRenderer>()->castsLight = false;
-    }
+    // Every bubble its own object to move; all of them one mesh to draw.
+    Material look = kit::glow(Vec3(0.75f, 0.92f, 1.0f), 0.5f, 0.5f);
+    auto* drawn = column->addComponent<MeshRenderer>(nullptr, look);
+    drawn->castsLight = false;
     auto* rise = column->addComponent<RisingBubbles>();
+    drawn->mesh = rise->mesh();
     rise->height = height;
     rise->seed = seed;
+    for (int i = 0; i < count; ++i) {
+        world.createObject("Bubble", column);
+        rise->radii.push_back(0.06f + 0.1f * kit::unit(seed, i));
+    }
+    rise->rebuild();
     return column;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/maths/Random.h"
+#include "platform/render/Mesh.h"
 
 namespace ts {
 
 // Moves its children up as bubbles: each rises at its own pace with a small wobble and starts
-// again at the bottom, a little to one side, once it is `height` above its object.
+// again at the bottom, a little to one side, once it is `height` above its object. All of them are
+// drawn as one mesh on the object (rebuilt only where something draws: a headless run leaves it).
 class RisingBubbles : public Behaviour {
     TS_COMPONENT(RisingBubbles)
 public:
@@ -15,12 +18,16 @@ public:
     float speed = 1.6f;   // units per second, varied per bubble
     float spread = 0.6f;  // radius of the base they start from
     unsigned seed = 1;
+    std::vector<float> radii;  // of each bubble, in the object's units (missing ones: 0.1)
 
     RisingBubbles() = default;
     RisingBubbles(const RisingBubbles& other);
 
     void onStart() override;
     void onUpdate() override;
+    MeshRef mesh() const { return mesh_; }
+    // Puts a ball in the mesh where each bubble is now.
+    void rebuild();
 
 private:
     struct Bubble {
@@ -33,6 +40,7 @@ private:
     Random random_{1};
     std::vector<Bubble> bubbles_;
     double time_ = 0.0;
+    std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
 };
 
 }  // namespace ts

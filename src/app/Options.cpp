@@ -277,10 +277,11 @@ Tideshift, an underwater action game. Without options it opens the game window.
   --button-player          with --level N: presses each on-screen button and bound key in turn
                            and checks that each changes something
                            Every player runs the play checks on every frame (nothing under the
-                           seabed, no shove without input, attacks, animations, camera, shots);
+                           seabed, no shove without input, attacks, animations, camera, shots,
+                           no enemy standing inside the form);
                            a failed check is printed with its frame and object and loses the run
   --play-checks A,B,...    run only these play checks: seabed, shove, animation, camera, shot,
-                           flash, attack, button, key, or none (default: every one)
+                           flash, attack, overlap, button, key, or none (default: every one)
   --play-on                a failed play check does not end the run, so every fault shows
   --play-seconds S         a played level stops, unfinished, after S game seconds
   --record FILE            write the game's input and frame times to FILE as it is played

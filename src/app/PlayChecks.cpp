@@ -6,6 +6,7 @@
 
 #include "content/LevelData.h"
 #include "content/Terrain.h"
+#include "enemies/EnemyBody.h"
 #include "enemies/EnemyRobotScript.h"
 #include "enemies/SharkChaseAttackScript.h"
 #include "enemies/SimpleSharkEnemyScript.h"
@@ -13,6 +14,8 @@
 #include "platform/animation/Animation.h"
 #include "platform/input/Input.h"
 #include "platform/joystick/Joystick.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -59,7 +62,7 @@ std::string PlayCheckFault::line() const {
 
 const std::vector<std::string>& PlayChecks::checkNames() {
     static const std::vector<std::string> kNames{"seabed", "shove",  "animation", "camera", "shot",
-                                                 "flash",  "attack", "button",    "key"};
+                                                 "flash",  "attack", "overlap",   "button", "key"};
     return kNames;
 }
 
@@ -187,6 +190,7 @@ void PlayChecks::afterLateUpdate(World& w) {
     if (enabled("camera")) checkCamera(w, form);
     if (enabled("shot") || enabled("flash")) watchShots(w, form);
     watchEnemies(w);
+    if (enabled("overlap")) checkOverlap(w, form);
     inputThisFrame_ = false;
 }
 
@@ -463,6 +467,47 @@ void PlayChecks::watchEnemies(const World& w) {
     }
 }
 
+void PlayChecks::checkOverlap(const World& w, GameObject* form) {
+    const double now = w.gameTime();
+    const Vec3 formAt = form->transform().position();
+    // The player moved its form (or changed it) this frame, so a meeting may be of its making.
+    const bool sameForm = overlapForm_.get() == form;
+    const float formMoved = sameForm ? glm::distance(formAt, overlapFormAt_) : kInfinity;
+    for (EnemyWatch& e : enemies_) {
+        GameObject* o = e.object.get();
+        if (!o || (e.kind != Kind::Robot && e.kind != Kind::Monster)) continue;
+        const auto* robot = o->getComponent<EnemyRobotScript>();
+        const auto* monster = o->getComponent<enemymonster>();
+        const bool alive = (robot && !robot->isDead) || (monster && !monster->isDead);
+        const Vec3 at = o->transform().position();
+        const float moved = glm::distance(at, e.lastPosition);
+        e.lastPosition = at;
+        const std::optional<BodyCore> core = alive && o->activeInHierarchy() ? bodyCore(*o) : std::nullopt;
+        bool inside = false;
+        if (core) {
+            for (Collider* c :
+                 Physics::overlapSphere(core->centre, core->radius * 0.5f, layerBit(form->layer())))
+                if (sameBody(c->gameObject(), *form)) inside = true;
+        }
+        if (!inside) {
+            e.insideSince = -1.0;
+            continue;
+        }
+        if (e.insideSince < 0.0) {
+            e.insideSince = now;
+            e.walkedIn = moved > formMoved;
+        }
+        if (e.walkedIn && now - e.insideSince > kInsideSeconds)
+            fault(w, "overlap", o,
+                  std::string("the ") + kindName(static_cast<int>(e.kind)) + " at " + vec(at) +
+                      " walked into the player's form at " + vec(formAt) + " and has stood inside it for " +
+                      fixed(kInsideSeconds, 1) + " s (" + fixed(glm::distance(at, formAt), 2) +
+                      " between their origins)");
+    }
+    overlapForm_ = form;
+    overlapFormAt_ = formAt;
+}
+
 // ---------------------------------------------------------------- the whole run
 
 void PlayChecks::finish(World& w) {
@@ -502,6 +547,7 @@ void PlayChecks::sceneUnloaded(World&) {
     knownShots_.clear();
     quietForm_ = nullptr;
     quietAnchored_ = false;
+    overlapForm_ = nullptr;
     outOfViewSince_ = -1.0;
     levelStartedAt_ = -1.0;
 }

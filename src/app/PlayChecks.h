@@ -12,6 +12,8 @@
 //   attack     (idle player) each enemy kind that comes for the player goes through its attack:
 //              a shark bites, retreats and holds; a robot fires; a monster attacks; the chaser
 //              reaches its prey
+//   overlap    an enemy robot or sea monster closing in stops at the player's form: it does not
+//              walk into the form's body and stand there (the player may walk into it)
 //
 // A failed check is kept with the frame, the game time and the object it concerns; the first
 // one ends an autoplay run as lost.
@@ -56,6 +58,9 @@ public:
     static constexpr double kFlashSeconds = 0.3;
     // ... and this near where the shot was first seen (it may have flown a step from the muzzle).
     static constexpr float kFlashReach = 3.0f;
+    // An enemy whose body's core (half its radius round its middle) lies inside the form's body
+    // this long stands in it.
+    static constexpr double kInsideSeconds = 1.0;
 
     // Every check by name, in the order above, with those the button player makes.
     static const std::vector<std::string>& checkNames();
@@ -111,7 +116,10 @@ private:
         bool bit = false, retreated = false, held = false;  // shark's cycle, in order
         bool attacked = false;                              // robot fired, monster attacked, chaser bit
         float lastShootTime = 1.0f;
-        float homeAtBite = 0.0f;  // shark: how far its end marker was when it bit
+        float homeAtBite = 0.0f;    // shark: how far its end marker was when it bit
+        double insideSince = -1.0;  // robot, monster: since when its body is in the form's
+        bool walkedIn = false;      // ... and whether it went in itself (not the player into it)
+        Vec3 lastPosition{0.0f};
     };
     struct Shot {
         Ref<GameObject> object;
@@ -136,6 +144,7 @@ private:
     void checkCamera(const World& w, GameObject* form);
     void watchShots(const World& w, GameObject* form);
     void watchEnemies(const World& w);
+    void checkOverlap(const World& w, GameObject* form);
     static void engage(EnemyWatch& e, double now, double dt);
     static double attackSeconds(int kind);
     float seabedAt(float x, float z) const;
@@ -168,6 +177,9 @@ private:
     bool quietAnchored_ = false;
     Vec3 quietAnchor_{0.0f};
     float pushedFurthest_ = 0.0f;
+    // overlap: where the form was on the frame before
+    Ref<GameObject> overlapForm_;
+    Vec3 overlapFormAt_{0.0f};
     // camera
     double outOfViewSince_ = -1.0;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/EnemyBody.h"
 #include "enemies/EnemyDeath.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyShot.h"
@@ -35,7 +36,11 @@ void EnemyRobotScript::onUpdate() {
 
     const float dt = time::deltaTime();
     if (dist <= kEngageDistance && !isDead) {
-        if (dist > kStopDistance) transform().translate(Vec3(0.0f, 0.0f, mspeed * dt));
+        // It closes in until it meets the body it comes for: it never walks into it.
+        if (dist > kStopDistance) {
+            const float step = target ? stepShortOfBody(gameObject(), *target, mspeed * dt) : mspeed * dt;
+            transform().translate(Vec3(0.0f, 0.0f, step));
+        }
         Log::info("Closed To player ");
         if (hm) hm->pause();
         if (target) transform().lookAt(target->transform().position());

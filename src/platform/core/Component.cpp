@@ -5,9 +5,6 @@
 
 namespace ts {
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
 World& Component::world() const {
     return owner_->world();
 }

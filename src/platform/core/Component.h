@@ -58,7 +58,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     GameObject* owner() const { return owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
 
     // A disabled component gets no per-frame hooks; engine components stop acting.
@@ -84,6 +84,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept here so scripts reach it in one step
     bool enabled_ = true;
     bool created_ = false;     // onCreate ran
     bool live_ = false;        // onEnable ran without a matching onDisable

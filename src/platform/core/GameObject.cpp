@@ -113,6 +113,7 @@ Component* GameObject::getComponentByTypeName(std::string_view typeName) const {
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->owner_ = this;
+    c->transform_ = &transform_;
     components_.push_back(std::move(c));
     world_->componentAttached(ref);
 }

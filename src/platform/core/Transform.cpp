@@ -7,8 +7,7 @@
 
 namespace ts {
 
-void Transform::invalidate() {
-    if (stale_) return;
+void Transform::invalidateTree() {
     stale_ = true;
     for (auto& child : owner_->children_) child->transform_.invalidate();
 }
@@ -29,10 +28,6 @@ void Transform::recompute() const {
     stale_ = false;
 }
 
-void Transform::setLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    invalidate();
-}
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
     invalidate();
@@ -51,9 +46,8 @@ Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
-void Transform::setPosition(Vec3 p) {
-    const Transform* par = parent();
-    setLocalPosition(par ? par->inverseTransformPoint(p) : p);
+void Transform::setPositionUnderParent(Vec3 p) {
+    setLocalPosition(parent_->inverseTransformPoint(p));
 }
 
 void Transform::setRotation(Quat q) {
@@ -112,17 +106,6 @@ void Transform::rotate(Vec3 axis, float degrees, Space space) {
         setLocalRotation(localRotation_ * q);
     } else {
         setRotation(q * rotation());
-    }
-}
-
-void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
-    Vec3 dir = worldPoint - position();
-    if (glm::dot(dir, dir) < 1e-12f) return;
-    if (parent_) {
-        setRotation(lookRotation(dir, worldUp));
-    } else {
-        localRotation_ = lookRotation(dir, worldUp);  // already of unit length
-        invalidate();
     }
 }
 

@@ -4,6 +4,7 @@
 // +Z toward +X. World pose is cached and recomputed only after this transform or an ancestor
 // changed (a dirty flag that a change pushes down the hierarchy).
 #include "platform/core/Types.h"
+#include "platform/maths/Maths.h"
 
 namespace ts {
 
@@ -19,7 +20,10 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p);
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        invalidate();
+    }
     void setLocalRotation(Quat q);
     void setLocalScale(Vec3 s);
 
@@ -39,7 +43,12 @@ public:
         refresh();
         return worldScale_;
     }
-    void setPosition(Vec3 p);
+    void setPosition(Vec3 p) {
+        if (parent_)
+            setPositionUnderParent(p);
+        else
+            setLocalPosition(p);
+    }
     void setRotation(Quat q);
     void setPositionAndRotation(Vec3 p, Quat q);
 
@@ -63,7 +72,16 @@ public:
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
     void rotate(Vec3 axis, float degrees, Space space = Space::Self);
-    void lookAt(Vec3 worldPoint, Vec3 worldUp = Vec3(0, 1, 0));
+    void lookAt(Vec3 worldPoint, Vec3 worldUp = Vec3(0, 1, 0)) {
+        const Vec3 dir = worldPoint - position();
+        if (glm::dot(dir, dir) < 1e-12f) return;
+        if (parent_) {
+            setRotation(lookRotation(dir, worldUp));
+        } else {
+            localRotation_ = lookRotation(dir, worldUp);  // already of unit length
+            invalidate();
+        }
+    }
 
     static Quat euler(Vec3 degrees);
     static Vec3 toEuler(Quat q);
@@ -73,7 +91,11 @@ private:
 
     // Marks this transform and its descendants stale. A stale transform's descendants are all
     // stale too, so the walk stops at the first one already marked.
-    void invalidate();
+    void invalidate() {
+        if (!stale_) invalidateTree();
+    }
+    void invalidateTree();
+    void setPositionUnderParent(Vec3 p);
     void refresh() const {
         if (stale_) recompute();
     }

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
@@ -31,12 +32,9 @@ World::~World() {
     if (current_ == this) current_ = all.empty() ? nullptr : all.back();
 }
 
-World& World::current() {
+void World::noCurrentWorld() {
     TS_CHECK_OR_ABORT(current_, "no World exists: create one before running scripts");
-    return *current_;
-}
-World* World::currentOrNull() {
-    return current_;
+    std::abort();  // not reached: the check stops the process
 }
 void World::makeCurrent() {
     current_ = this;
@@ -207,6 +205,7 @@ GameObject* World::spawn(const GameObject& original, GameObject* parent) {
             auto cc = c->clone();
             ctx.map[c.get()] = cc.get();
             cc->owner_ = dst;
+            cc->transform_ = &dst->transform();
             dst->components_.push_back(std::move(cc));
         }
     }
@@ -555,10 +554,6 @@ void World::removeSystem(FrameSystem* system) {
 
 void World::setTimeScale(float s) {
     timeScale_ = s > 0.0f ? s : 0.0f;
-}
-
-float World::frameTime() const {
-    return inPhysics_ ? static_cast<float>(kPhysicsStep) : static_cast<float>(frameTime_);
 }
 
 void World::runFrame(double realDt) {

@@ -66,8 +66,12 @@ public:
     World& operator=(const World&) = delete;
 
     // The world scripts talk to through the free functions below: the newest one alive.
-    static World& current();
-    static World* currentOrNull();
+    static World& current() {
+        if (!current_) [[unlikely]]
+            noCurrentWorld();
+        return *current_;
+    }
+    static World* currentOrNull() { return current_; }
     void makeCurrent();
 
     // ---- scenes
@@ -130,7 +134,10 @@ public:
     static constexpr int kMaxStepsPerFrame = 20;
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s);
-    float frameTime() const;  // game-time step of this frame (the fixed step inside physics)
+    // Game-time step of this frame (the fixed step inside physics).
+    float frameTime() const {
+        return inPhysics_ ? static_cast<float>(kPhysicsStep) : static_cast<float>(frameTime_);
+    }
     float unscaledFrameTime() const { return static_cast<float>(unscaledFrameTime_); }
     double gameTime() const { return gameTime_; }
     double realTime() const { return realTime_; }
@@ -197,6 +204,7 @@ private:
     void freeGraveyard();
     void cancelEntry(SequenceEntry& e);
 
+    [[noreturn]] static void noCurrentWorld();
     static World* current_;
     World* previous_ = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/application/GameOptions.h"
@@ -101,6 +102,26 @@ std::string DeviceAppPlatform::screenshotPath() {
 
 void DeviceAppPlatform::finish(World& world) {
     if (runner_) runner_->finish(world);
+    if (!frameTimesFile_.empty() && !writeFrameTimes()) failed_ = true;
+}
+
+void DeviceAppPlatform::present() {
+    device_.present();
+    if (frameTimesFile_.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (framesRun_ > 1)
+        frameTimes_.push_back(std::chrono::duration<float, std::milli>(now - lastPresent_).count());
+    lastPresent_ = now;
+}
+
+bool DeviceAppPlatform::writeFrameTimes() const {
+    std::ofstream out(frameTimesFile_, std::ios::trunc);
+    for (float ms : frameTimes_) out << ms << "\n";
+    out.close();
+    if (out) return true;
+    Log::error("frame times: cannot write " + frameTimesFile_ +
+               "; check that its folder exists and is writable");
+    return false;
 }
 
 int DeviceAppPlatform::exitCode() const {
@@ -115,7 +136,7 @@ void DeviceAppPlatform::endFrame(World& world) {
             const std::string name = numberedFileName(screenshot_, framesRun_ / every_);
             if (name.empty() || !device_.screenshot(name)) failed_ = true;
         }
-        device_.present();
+        present();
         return;
     }
     // The back buffer holds the frame only until it is presented.
@@ -134,7 +155,7 @@ void DeviceAppPlatform::endFrame(World& world) {
             if (device_.screenshot(path)) Log::info("screenshot: saved " + path);
         }
     }
-    device_.present();
+    present();
     // Start-up is measured to this line (bench_startup reads it with --log info).
     if (framesRun_ == 1) Log::info("window: first frame presented");
 }
@@ -157,6 +178,7 @@ std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options,
     }
     if (options.fixedFrameTime) p->setFixedFrameSeconds(options.frameSeconds);
     p->setScreenshotEvery(options.screenshotEvery);
+    p->setFrameTimesFile(options.frameTimes);
     if (options.windowWidth > 0 && options.windowHeight > 0) {
         d.width = options.windowWidth;
         d.height = options.windowHeight;

@@ -1,6 +1,7 @@
 #pragma once
 // The windowed game: the device platform behind the main loop's seam, with --frames,
 // --screenshot and scenarios played in the window.
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ public:
     // `every` frames (the screenshot name holds a printf number, e.g. "fight-%04d.png").
     void setFixedFrameSeconds(double s) { fixedSeconds_ = s; }
     void setScreenshotEvery(long long every) { every_ = every; }
+    // Notes the time from each present to the next and writes them to `file` at the end, in
+    // milliseconds, one a line.
+    void setFrameTimesFile(std::string file) { frameTimesFile_ = std::move(file); }
     void endFrame(World& world) override;
     void finish(World& world) override;
     int exitCode() const override;
@@ -51,6 +55,8 @@ private:
     double frameSeconds() const override { return fixedSeconds_ > 0.0 ? fixedSeconds_ : 1.0 / 60.0; }
     bool screenshot(const std::string& file, std::string& why) override;
     void applyScenarioKeys();
+    void present();
+    bool writeFrameTimes() const;
 
     DevicePlatform device_;
     std::unique_ptr<ScenarioRunner> runner_;
@@ -63,6 +69,9 @@ private:
     bool failed_ = false;
     double fixedSeconds_ = 0.0;
     long long every_ = 0;
+    std::string frameTimesFile_;
+    std::vector<float> frameTimes_;  // milliseconds between presents
+    std::chrono::steady_clock::time_point lastPresent_{};
     bool fixedSize_ = false;  // pictures for --screenshot keep their size, whatever the options
     AppLifecycle lifecycle_;
 };

@@ -18,7 +18,7 @@ bool takesValue(const std::string& flag) {
         "--scenario",         "--seed",         "--dt",         "--data-dir", "--platform",
         "--start-scene",      "--log",          "--screenshot", "--frames",   "--level",
         "--random-player",    "--play-seconds", "--record",     "--replay",   "--play-checks",
-        "--screenshot-every", "--render-scale"};
+        "--screenshot-every", "--render-scale", "--frame-times"};
     for (const char* f : kValued)
         if (flag == f) return true;
     return false;
@@ -177,6 +177,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                     "--play-seconds 60; got '" +
                     value + "'");
             o.playSeconds = v;
+        } else if (flag == "--frame-times") {
+            if (value.empty()) return bad("--frame-times needs a file name, e.g. --frame-times frames.txt");
+            o.frameTimes = value;
         } else if (flag == "--record") {
             if (value.empty()) return bad("--record needs a file name, e.g. --record game.tsrec");
             o.record = value;
@@ -235,6 +238,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs the window; drop --headless");
     if (o.headless && o.renderScale)
         return bad("--render-scale sets how the window draws; drop --headless or --render-scale");
+    if (o.headless && !o.frameTimes.empty())
+        return bad("--frame-times measures the window's frames; drop --headless or --frame-times");
     if (o.headless && o.gles) return bad("--gles chooses how the window draws; drop --headless or --gles");
     if (!o.screenshot.empty() && !o.frames)
         return bad("--screenshot needs --frames N: the frame to capture after");
@@ -290,6 +295,8 @@ Tideshift, an underwater action game. Without options it opens the game window.
   --log info|error         print every log line, or errors only (the default)
   --screenshot FILE.png    with --frames N: save the window's last frame
   --screenshot-every K     with --screenshot NAME%04d.png: save every K-th frame, numbered
+  --frame-times FILE       write the time of every frame in the window, present to present, to
+                           FILE in milliseconds, one a line (e.g. with --autoplay)
   --version                print the version
   -h, --help               print this text
 

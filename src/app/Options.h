@@ -36,6 +36,7 @@ struct Options {
     std::string record;                         // inputs and frame times written here
     std::string replay;                         // a recording played back
     int windowWidth = 0, windowHeight = 0;      // the window's size (0: the default)
+    std::string frameTimes;                     // every frame's time in the window written here
     bool help = false;
     bool version = false;
 };

@@ -16,13 +16,23 @@
 
 namespace ts {
 
+namespace {
+// A walker turns about its upright to face what it comes for: it keeps standing, never leaning
+// down toward a target's feet or up toward a swimmer.
+void turnToFace(Transform& self, const GameObject& target) {
+    Vec3 at = target.transform().position();
+    at.y = self.position().y;
+    if (distance(at, self.position()) > 1e-4f) self.lookAt(at);
+}
+}  // namespace
+
 void EnemyRobotScript::onStart() {
     GameObject& self = gameObject();
     mp = self.getComponent<MinimapMarker>();
     hm = self.getComponent<PathMover>();
     anim = self.getComponent<Animator>();
-    if (isShark && PlayerShark) transform().lookAt(PlayerShark->transform().position());
-    if (isRobot && PlayerRobot) transform().lookAt(PlayerRobot->transform().position());
+    if (isShark && PlayerShark) turnToFace(transform(), *PlayerShark);
+    if (isRobot && PlayerRobot) turnToFace(transform(), *PlayerRobot);
     gpc = findWithTag("GameController");
 }
 
@@ -43,7 +53,7 @@ void EnemyRobotScript::onUpdate() {
         }
         Log::info("Closed To player ");
         if (hm) hm->pause();
-        if (target) transform().lookAt(target->transform().position());
+        if (target) turnToFace(transform(), *target);
         if (anim) anim->setEnabled(false);
         shootTime -= dt;
         if (shootTime <= 0.0f) ShootPlayer();

@@ -96,8 +96,8 @@ TEST_P(EnemyBodyTest, ClosesInUntilItTouchesThePlayersBodyAndStopsThere) {
 
     const Vec3 at = e->transform().position();
     const Vec3 form = robotForm->transform().position();
-    // The nearest the axes of the two bodies come (the enemy leans as it faces the player's feet;
-    // the player's axis runs upright from 0.9 to 3.0 above its feet).
+    // The nearest the axes of the two bodies come (the player's axis runs upright from 0.9 to 3.0
+    // above its feet).
     const float reach = c.kind == Kind::Robot ? 0.9f : 0.0f;
     const Vec3 centre = c.kind == Kind::Robot ? Vec3(0.0f, 0.45f, 0.0f) : Vec3(0.0f);
     float apart = 1e9f;
@@ -111,8 +111,13 @@ TEST_P(EnemyBodyTest, ClosesInUntilItTouchesThePlayersBodyAndStopsThere) {
     // The touch reached the player, and the player was not pushed.
     EXPECT_NE(std::find(touches->by.begin(), touches->by.end(), e), touches->by.end());
     EXPECT_LT(glm::length(form), 0.01f);
-    // Still engaged: it faces what it comes for.
-    const Vec3 aim = c.kind == Kind::Robot ? form : biteRef->transform().position();
+    // Still engaged: it faces what it comes for. A walker turns about its upright and keeps
+    // standing; a swimmer points itself at the bite point.
+    Vec3 aim = c.kind == Kind::Robot ? form : biteRef->transform().position();
+    if (c.kind == Kind::Robot) {
+        aim.y = at.y;
+        EXPECT_NEAR(e->transform().forward().y, 0.0f, 1e-3f) << "it leans";
+    }
     EXPECT_GT(glm::dot(e->transform().forward(), glm::normalize(aim - at)), 0.99f);
 }
 

@@ -35,6 +35,29 @@ inline long takeCount(int& argc, char** argv, const char* name, long fallback, l
     return fallback;
 }
 
+// Takes "--name PATH" out of argv and returns PATH, or the fallback when absent.
+inline std::string takePath(int& argc, char** argv, const char* name, std::string fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        std::string v = argv[i + 1];
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return v;
+    }
+    return fallback;
+}
+
+// The game runs in a window: says so in one line when there is no display to open it on, and sends
+// its sound to a dummy device.
+inline bool windowReady(const char* self) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: needs a display; run it under xvfb-run\n", self);
+        return false;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}
+
 inline double median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());

@@ -26,17 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string takePath(int& argc, char** argv, const char* name, std::string fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) != 0) continue;
-        std::string v = argv[i + 1];
-        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-        argc -= 2;
-        return v;
-    }
-    return fallback;
-}
-
 // The nearest-rank percentile of sorted values.
 double percentile(const std::vector<double>& sorted, double p) {
     const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
@@ -55,16 +44,12 @@ int main(int argc, char** argv) {
     const fs::path here = fs::absolute(fs::path(argv[0])).parent_path();
     const long level = ts::bench::takeCount(argc, argv, "--level", 10, 1, 99);
     const long seconds = ts::bench::takeCount(argc, argv, "--seconds", 60, 1, 3600);
-    const std::string game = takePath(argc, argv, "--game", (here / "../src/tideshift").string());
+    const std::string game = ts::bench::takePath(argc, argv, "--game", (here / "../src/tideshift").string());
     if (argc > 1) {
         std::fprintf(stderr, "%s: unknown argument %s (try --level, --seconds, --game)\n", argv[0], argv[1]);
         return 2;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "%s: needs a display; run it under xvfb-run\n", argv[0]);
-        return 2;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!ts::bench::windowReady(argv[0])) return 2;
     char folder[] = "/tmp/tideshift-frametimes-XXXXXX";
     if (!mkdtemp(folder)) {
         std::perror("bench_frametimes: mkdtemp");

@@ -28,17 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string takePath(int& argc, char** argv, const char* name, std::string fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) != 0) continue;
-        std::string v = argv[i + 1];
-        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-        argc -= 2;
-        return v;
-    }
-    return fallback;
-}
-
 // Milliseconds from exec to the first-frame line, or a negative number when the run failed.
 double timeRun(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -82,17 +71,14 @@ double timeRun(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     const fs::path here = fs::absolute(fs::path(argv[0])).parent_path();
     const int runs = static_cast<int>(ts::bench::takeCount(argc, argv, "--runs", 11, 1, 1000));
-    const std::string game = takePath(argc, argv, "--game", (here / "../src/tideshift").string());
-    const std::string minimal = takePath(argc, argv, "--minimal", (here / "bench_startup_minimal").string());
+    const std::string game = ts::bench::takePath(argc, argv, "--game", (here / "../src/tideshift").string());
+    const std::string minimal =
+        ts::bench::takePath(argc, argv, "--minimal", (here / "bench_startup_minimal").string());
     if (argc > 1) {
         std::fprintf(stderr, "%s: unknown argument %s (try --runs, --game, --minimal)\n", argv[0], argv[1]);
         return 2;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "%s: needs a display; run it under xvfb-run\n", argv[0]);
-        return 2;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!ts::bench::windowReady(argv[0])) return 2;
     char folder[] = "/tmp/tideshift-startup-XXXXXX";
     if (!mkdtemp(folder)) {
         std::perror("bench_startup: mkdtemp");

@@ -4,6 +4,7 @@
 
 #include "content/CombatFeedback.h"
 #include "content/GamePlayScene.h"
+#include "content/PlayedLevel.h"
 #include "content/StubScenes.h"
 #include "platform/application/Application.h"
 #include "platform/audio/Audio.h"
@@ -35,14 +36,7 @@ protected:
         ASSERT_FALSE(fb->enemies.empty());
     }
     void TearDown() override { reset(); }
-    static void reset() {
-        Settings::resetForTests();
-        resetSharedValuesForTests();
-        Audio::clearPlays();
-        Input::reset();
-        Application::clearQuitRequest();
-        clearGamePlayBuildError();
-    }
+    static void reset() { test::resetGameState(); }
     void seconds(double s) {
         for (long i = std::lround(s / kFrame); i > 0; --i) w.runFrame(kFrame);
     }

@@ -12,6 +12,7 @@
 #include "content/GamePlayScene.h"
 #include "content/LevelData.h"
 #include "content/Models.h"
+#include "content/PlayedLevel.h"
 #include "content/StubScenes.h"
 #include "content/Terrain.h"
 #include "enemies/EnemyRobotScript.h"
@@ -44,61 +45,9 @@
 namespace ts {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kPastIntroduction = CameraSwitch::kIntroductionSeconds + 0.1;
 
-void resetAll() {
-    Settings::resetForTests();
-    resetSharedValuesForTests();
-    Audio::clearPlays();
-    Input::reset();
-    Application::clearQuitRequest();
-    clearGamePlayBuildError();
-}
-
-class Play {
-public:
-    explicit Play(int levelNo) : levelNo(levelNo) {
-        resetAll();
-        registerStubScenes(w);
-        registerGamePlayScene(w);
-        Settings::setInt("LevelNo", levelNo);
-        Settings::setInt("LevelOpen", levelNo);
-        w.loadScene(kGamePlaySceneName);
-        w.runFrame(kFrame);
-        std::string error;
-        level = loadLevel(levelNo, &error);
-        EXPECT_TRUE(level) << error;
-        if (level) terrain.emplace(Terrain::forLevel(*level));
-    }
-    ~Play() { resetAll(); }
-
-    void frame() { w.runFrame(kFrame); }
-    void seconds(double s) {
-        for (long i = std::lround(s / kFrame); i > 0; --i) frame();
-    }
-    GameObject* at(std::string_view path) const {
-        const auto slash = path.find('/');
-        GameObject* root = w.findByName(path.substr(0, slash));
-        if (!root || slash == std::string_view::npos) return root;
-        return root->find(path.substr(slash + 1));
-    }
-    bool active(std::string_view path) const {
-        GameObject* o = at(path);
-        return o && o->activeInHierarchy();
-    }
-    bool press(std::string_view path) const {
-        GameObject* o = at(path);
-        Button* b = o ? o->getComponent<Button>() : nullptr;
-        return b && b->gameObject().activeInHierarchy() && b->click();
-    }
-    float ground(Vec3 p) const { return terrain ? terrain->terrainHeight(p.x, p.z) : 0.0f; }
-
-    int levelNo;
-    World w;
-    std::optional<LevelData> level;
-    std::optional<Terrain> terrain;
-};
+using Play = test::PlayedLevel;
 
 float horizontalDistance(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);

@@ -15,6 +15,7 @@
 #include "cameras/VehicleCamera.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelData.h"
+#include "content/PlayedLevel.h"
 #include "content/StubScenes.h"
 #include "content/Terrain.h"
 #include "enemies/EnemyRobotScript.h"
@@ -49,20 +50,11 @@ constexpr double kFrame = 1.0 / 60.0;
 // The camera holds the controls back this long at level start.
 constexpr double kPastIntroduction = CameraSwitch::kIntroductionSeconds + 0.1;
 
-void resetAll() {
-    Settings::resetForTests();
-    resetSharedValuesForTests();
-    Audio::clearPlays();
-    Input::reset();
-    Application::clearQuitRequest();
-    clearGamePlayBuildError();
-}
-
 // A world holding the game's gameplay scene and the stand-in front end, on a clean store.
 class GamePlayScene {
 public:
     explicit GamePlayScene(int levelNo, const GamePlayLayout& layout = {}) {
-        resetAll();
+        test::resetGameState();
         registerStubScenes(w);
         registerGamePlayScene(w, layout);
         Settings::setInt("LevelNo", levelNo);
@@ -70,7 +62,7 @@ public:
         w.loadScene(kGamePlaySceneName);
         w.runFrame(kFrame);
     }
-    ~GamePlayScene() { resetAll(); }
+    ~GamePlayScene() { test::resetGameState(); }
 
     void seconds(double s) {
         for (long i = std::lround(s / kFrame); i > 0; --i) w.runFrame(kFrame);

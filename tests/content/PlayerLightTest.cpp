@@ -9,6 +9,7 @@
 #include "cameras/CameraSwitch.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelData.h"
+#include "content/PlayedLevel.h"
 #include "content/StubScenes.h"
 #include "content/Terrain.h"
 #include "platform/application/Application.h"
@@ -24,47 +25,10 @@
 namespace ts {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kDarkLevel = 10;
 
-void resetAll() {
-    Settings::resetForTests();
-    resetSharedValuesForTests();
-    Audio::clearPlays();
-    Input::reset();
-    Application::clearQuitRequest();
-    clearGamePlayBuildError();
-}
-
-struct DarkLevel {
-    World w;
-    std::optional<LevelData> level;
-    std::optional<Terrain> terrain;
-
-    DarkLevel() {
-        resetAll();
-        registerStubScenes(w);
-        registerGamePlayScene(w);
-        Settings::setInt("LevelNo", kDarkLevel);
-        Settings::setInt("LevelOpen", kDarkLevel);
-        w.loadScene(kGamePlaySceneName);
-        w.runFrame(kFrame);
-        std::string error;
-        level = loadLevel(kDarkLevel, &error);
-        EXPECT_TRUE(level) << error;
-        if (level) terrain.emplace(Terrain::forLevel(*level));
-    }
-    ~DarkLevel() { resetAll(); }
-    void seconds(double s) {
-        for (long i = std::lround(s / kFrame); i > 0; --i) w.runFrame(kFrame);
-    }
-    bool press(std::string_view path) {
-        const auto slash = path.find('/');
-        GameObject* root = w.findByName(path.substr(0, slash));
-        GameObject* o = root ? root->find(path.substr(slash + 1)) : nullptr;
-        Button* b = o ? o->getComponent<Button>() : nullptr;
-        return b && b->gameObject().activeInHierarchy() && b->click();
-    }
+struct DarkLevel : test::PlayedLevel {
+    DarkLevel() : PlayedLevel(kDarkLevel) {}
     // Where the lamp's axis meets the seabed (nullopt: it never does within its reach).
     std::optional<Vec3> litGround(const Light& lamp) const {
         const Vec3 from = lamp.transform().position(), dir = lamp.transform().forward();

@@ -13,68 +13,23 @@
 #include "platform/render/Screen.h"
 #include "platform/render/gl/DevicePlatform.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/WindowScene.h"
 
 namespace ts {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using test::Rgb;
 
-class DevicePlatformLookTest : public ::testing::Test {
+class DevicePlatformLookTest : public test::WindowScene {
 protected:
     static constexpr int kW = 320, kH = 240;
-    std::unique_ptr<World> world;
-    DevicePlatform device;
 
-    void SetUp() override {
-        DeviceOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
-        o.audio = false;
-        if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
-        world = std::make_unique<World>();
-        RenderSettings::reset();
-        auto& rs = RenderSettings::current();
-        rs.ambient = Vec3(0.0f);
-        rs.caustics = false;
-        rs.waterGradient = false;
-        rs.fogMode = FogMode::Linear;
-        rs.fogColor = Vec3(0.0f, 0.0f, 0.5f);
-        rs.fogStart = 50.0f;
-        rs.fogEnd = 100.0f;
-        GameObject* cam = world->createObject("Main Camera");
-        cam->setTag("MainCamera");
-        cam->addComponent<Camera>()->backgroundColor = Vec4(0, 0, 0, 1);
-        GameObject* sun = world->createObject("Sun");
-        auto* light = sun->addComponent<Light>();
-        light->type = LightType::Directional;  // along +Z, the way the camera looks
-        light->intensity = 1.0f;
-    }
-    void TearDown() override {
-        RenderSettings::reset();
-        Screen::setSize(1920, 1080);
-    }
+    void SetUp() override { open(kW, kH, false, Vec3(0.0f, 0.0f, 0.5f)); }
 
     MeshRenderer* add(MeshRef mesh, Vec3 at, Material m) {
         GameObject* o = world->createObject("thing");
         o->transform().setPosition(at);
         return o->addComponent<MeshRenderer>(std::move(mesh), std::move(m));
-    }
-    std::vector<unsigned char> frame() {
-        device.render(*world);
-        auto px = device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
-        device.present();
-        return px;
-    }
-    // x from the left, y from the bottom, in drawable pixels.
-    Rgb at(const std::vector<unsigned char>& px, int x, int y) const {
-        const int w = device.drawableWidth(), h = device.drawableHeight();
-        const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        return {px[i], px[i + 1], px[i + 2]};
     }
     // Leftmost and rightmost red pixels of a row (-1, -1 when none).
     std::pair<int, int> redSpan(const std::vector<unsigned char>& px, int y) const {

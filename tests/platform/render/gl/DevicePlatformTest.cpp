@@ -17,6 +17,7 @@
 #include "platform/render/gl/DevicePlatform.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/ShaderSource.h"
+#include "platform/render/gl/WindowScene.h"
 #include "platform/ui/Ui.h"
 
 namespace ts {
@@ -27,53 +28,17 @@ inline void PrintTo(GlslDialect d, std::ostream* os) {
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using test::Rgb;
 
-class DevicePlatformTest : public ::testing::Test {
+class DevicePlatformTest : public test::WindowScene {
 protected:
     static constexpr int kW = 640, kH = 360;
-    std::unique_ptr<World> world;
-    DevicePlatform device;
     GameObject* canvas = nullptr;
 
     // The drawing tests run on both kinds of context; see DevicePlatformDialectTest.
     virtual bool useGles() const { return false; }
 
-    void SetUp() override {
-        DeviceOptions o;
-        o.gles = useGles();
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
-        o.audio = false;
-        if (!device.init(o))
-            GTEST_SKIP() << "no display to open a window on" << (o.gles ? " (with OpenGL ES 3.0)" : "");
-        world = std::make_unique<World>();
-        RenderSettings::reset();
-        auto& rs = RenderSettings::current();
-        rs.ambient = Vec3(0.0f);
-        rs.caustics = false;
-        rs.waterGradient = false;
-        rs.fogMode = FogMode::Linear;
-        rs.fogColor = Vec3(0.0f, 0.0f, 1.0f);
-        rs.fogStart = 50.0f;
-        rs.fogEnd = 100.0f;
-
-        GameObject* cam = world->createObject("Main Camera");
-        cam->setTag("MainCamera");
-        cam->addComponent<Camera>()->backgroundColor = Vec4(0, 0, 0, 1);
-        GameObject* sun = world->createObject("Sun");
-        auto* light = sun->addComponent<Light>();
-        light->type = LightType::Directional;  // shines along +Z, the way the camera looks
-        light->intensity = 1.0f;
-    }
-    void TearDown() override {
-        // The window set the screen size; later tests expect the headless one.
-        RenderSettings::reset();
-        Screen::setSize(1920, 1080);
-    }
+    void SetUp() override { open(kW, kH, useGles(), Vec3(0.0f, 0.0f, 1.0f)); }
 
     GameObject* solid(MeshRef mesh, Vec3 at, Vec4 colour) {
         GameObject* o = world->createObject("solid");
@@ -100,20 +65,6 @@ protected:
         auto* img = o->addComponent<Image>();
         img->color = colour;
         return img;
-    }
-    std::vector<unsigned char> frame() {
-        device.render(*world);
-        auto px = device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
-        device.present();
-        return px;
-    }
-    // x from the left, y from the bottom, in drawable pixels.
-    Rgb at(const std::vector<unsigned char>& px, int x, int y) const {
-        int w = device.drawableWidth(), h = device.drawableHeight();
-        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
-                         static_cast<std::size_t>(x)) *
-                        4;
-        return {px[i], px[i + 1], px[i + 2]};
     }
 };
 

@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/RunGame.h"
 
 namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
 
-int runGame(const fs::path& dir, const std::string& args, std::string& printed) {
-    const fs::path out = dir / "out.txt";
-    const std::string cmd = "HOME='" + dir.string() +
-                            "' XDG_DATA_HOME= XDG_CONFIG_HOME= SDL_AUDIODRIVER=dummy '" +
-                            std::string(TS_TIDESHIFT_EXE) + "' " + args + " >'" + out.string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    printed = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::runGame;
 
 TEST(FrameTimesTest, TheFlagNeedsAFileAndTheWindow) {
     EXPECT_NE(parseCommandLine({"--frame-times"}).error.find("--frame-times"), std::string::npos);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/RunGame.h"
 #include "cameras/CameraSwitch.h"
 #include "cameras/VehicleCamera.h"
 #include "content/GamePlayScene.h"
@@ -51,22 +52,9 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kPastIntroduction = CameraSwitch::kIntroductionSeconds + 0.1;
 
 // A world holding the game's gameplay scene and the stand-in front end, on a clean store.
-class GamePlayScene {
-public:
-    explicit GamePlayScene(int levelNo, const GamePlayLayout& layout = {}) {
-        test::resetGameState();
-        registerStubScenes(w);
-        registerGamePlayScene(w, layout);
-        Settings::setInt("LevelNo", levelNo);
-        Settings::setInt("LevelOpen", levelNo);
-        w.loadScene(kGamePlaySceneName);
-        w.runFrame(kFrame);
-    }
-    ~GamePlayScene() { test::resetGameState(); }
+struct GamePlayScene : test::PlayedLevel {
+    using PlayedLevel::PlayedLevel;
 
-    void seconds(double s) {
-        for (long i = std::lround(s / kFrame); i > 0; --i) w.runFrame(kFrame);
-    }
     // Runs until `done` holds or `limit` seconds have passed; true when it held.
     template <class Done>
     bool runUntil(double limit, Done done) {
@@ -76,18 +64,6 @@ public:
         }
         return false;
     }
-    GameObject* at(std::string_view path) const {
-        const auto slash = path.find('/');
-        GameObject* root = w.findByName(path.substr(0, slash));
-        if (!root || slash == std::string_view::npos) return root;
-        return root->find(path.substr(slash + 1));
-    }
-    bool active(std::string_view path) const {
-        GameObject* o = at(path);
-        return o && o->activeInHierarchy();
-    }
-
-    World w;
 };
 
 float horizontalDistance(Vec3 a, Vec3 b) {
@@ -447,18 +423,7 @@ TEST(GamePlaySceneTest, MinimapShowsOneDotPerLivingEnemyAndDropsTheDead) {
 
 // ------------------------------------------------------------------ the window
 
-// Runs the game with `args` in a home of its own; the exit code, with everything it printed.
-int runGame(const fs::path& home, const std::string& args, std::string& printed) {
-    const fs::path out = home / "out.txt";
-    const std::string cmd = "HOME='" + home.string() + "' XDG_DATA_HOME= '" + std::string(TS_TIDESHIFT_EXE) +
-                            "' " + args + " >'" + out.string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    printed = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::runGame;
 
 TEST(GamePlaySceneTest, ALevelRendersInTheWindowAndSavesItsScreenshot) {
     const fs::path dir = fs::temp_directory_path() / ("tideshift-shot-" + std::to_string(::getpid()));

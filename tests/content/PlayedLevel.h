@@ -34,10 +34,10 @@ inline void resetGameState() {
 struct PlayedLevel {
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit PlayedLevel(int n) : levelNo(n) {
+    explicit PlayedLevel(int n, const GamePlayLayout& layout = {}) : levelNo(n) {
         resetGameState();
         registerStubScenes(w);
-        registerGamePlayScene(w);
+        registerGamePlayScene(w, layout);
         Settings::setInt("LevelNo", levelNo);
         Settings::setInt("LevelOpen", levelNo);
         w.loadScene(kGamePlaySceneName);

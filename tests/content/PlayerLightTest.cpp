@@ -75,7 +75,9 @@ TEST(PlayerLightTest, TheLampLightsTheSeabedAheadOfTheRobotAndOfTheCar) {
             glm::dot(Vec3(along.x, 0.0f, along.z), glm::normalize(Vec3(facing.x, 0.0f, facing.z)));
         EXPECT_GT(ahead, 3.0f) << "lights only the form's own feet";
         EXPECT_LT(glm::length(along), lamp->range * 0.7f) << "too far to be seen by its light";
-        if (f.transformButton) ASSERT_TRUE(play.press(f.transformButton));
+        if (f.transformButton) {
+            ASSERT_TRUE(play.press(f.transformButton));
+        }
     }
 }
 

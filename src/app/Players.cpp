@@ -36,6 +36,12 @@ std::vector<Button*> pressableButtons(World& w) {
     return out;
 }
 
+long quantize(float v, float step) {
+    return std::lround(v / step);
+}
+
+}  // namespace
+
 GameObject* playerForm(World& w) {
     GameObject* form = nullptr;
     w.forEachObject(
@@ -45,12 +51,6 @@ GameObject* playerForm(World& w) {
         false);
     return form;
 }
-
-long quantize(float v, float step) {
-    return std::lround(v / step);
-}
-
-}  // namespace
 
 bool leavesTheLevel(const std::string& controlName) {
     return controlName == "MainMenuButton" || controlName == "RestartButton" ||

@@ -23,6 +23,9 @@ class PlayChecks;
 // Buttons that leave the level (menus, restarts); a player pressing at random leaves them be.
 bool leavesTheLevel(const std::string& controlName);
 
+// The player's form in play (the robot or the car, whichever is active), or null between forms.
+GameObject* playerForm(World& w);
+
 class RandomPlayer : public FrameSystem {
 public:
     RandomPlayer(std::uint64_t seed, PlayChecks* checks);

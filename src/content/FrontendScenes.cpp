@@ -230,6 +230,16 @@ T* scriptObject(World& w, const char* name) {
     return o->addComponent<T>();
 }
 
+// The gear in a menu's top left corner that opens the options over it.
+void optionsButton(World& w, GameObject* canvas) {
+    ui::button(w, canvas, "Options",
+               {.pos = Vec2(110.0f, -90.0f),
+                .size = Vec2(150.0f, 110.0f),
+                .icon = icons::kSettings,
+                .anchor = Vec2(0.0f, 1.0f)})
+        ->bind(buildOptionsScreen(w), "Open");
+}
+
 GameObject* loadingScreen(World& w, GameObject* parent) {
     GameObject* o = ui::fill(w, parent, "Loading");
     auto* img = o->addComponent<Image>();
@@ -390,12 +400,7 @@ void buildStartMenu(World& w) {
     canvas->getComponent<FocusScope>()->firstFocus = play;
     menu->exit = exit;
     menu->load = loadingScreen(w, canvas);
-    ui::button(w, canvas, "Options",
-               {.pos = Vec2(110.0f, -90.0f),
-                .size = Vec2(150.0f, 110.0f),
-                .icon = icons::kSettings,
-                .anchor = Vec2(0.0f, 1.0f)})
-        ->bind(buildOptionsScreen(w), "Open");
+    optionsButton(w, canvas);
 }
 
 void buildMainMenu(World& w) {
@@ -446,12 +451,7 @@ void buildMainMenu(World& w) {
                 .anchor = Vec2(0.0f, 0.0f)})
         ->bind(ads, "ads2");
     menu->exitPanel = confirmPanel(w, canvas, "ExitPanel", "Leave the game?", menu, "OnBtnYes", "OnBtnNo");
-    ui::button(w, canvas, "Options",
-               {.pos = Vec2(110.0f, -90.0f),
-                .size = Vec2(150.0f, 110.0f),
-                .icon = icons::kSettings,
-                .anchor = Vec2(0.0f, 1.0f)})
-        ->bind(buildOptionsScreen(w), "Open");
+    optionsButton(w, canvas);
 }
 
 void buildLevelSelection(World& w) {

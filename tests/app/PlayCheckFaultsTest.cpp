@@ -40,16 +40,6 @@ private:
     std::function<void(World&)> act_;
 };
 
-GameObject* activeForm(World& w) {
-    GameObject* form = nullptr;
-    w.forEachObject(
-        [&](GameObject& o) {
-            if (!form && o.getComponent<HurdleDetection>()) form = &o;
-        },
-        false);
-    return form;
-}
-
 struct Outcome {
     std::vector<PlayCheckFault> faults;
     std::string shown;
@@ -99,14 +89,14 @@ TEST(PlayCheckFaultsTest, EachCheckNamesTheFaultItIsMadeFor) {
     } cases[] = {
         {"seabed", "PlayerVan/",
          [](World& w) {
-             if (GameObject* f = activeForm(w)) {
+             if (GameObject* f = playerForm(w)) {
                  Vec3 p = f->transform().position();
                  f->transform().setPosition(Vec3(p.x, -30.0f, p.z));
              }
          }},
         {"shove", "PlayerVan/",
          [](World& w) {
-             if (GameObject* f = activeForm(w))
+             if (GameObject* f = playerForm(w))
                  f->transform().setPosition(f->transform().position() + Vec3(0.2f, 0, 0));
          }},
         {"camera", "PlayerVan/",

@@ -25,6 +25,7 @@
 #include "platform/core/World.h"
 #include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
+#include "platform/log/StartupTrace.h"
 #include "platform/maths/Random.h"
 #include "platform/settings/Settings.h"
 #include "progress/ProgressKeys.h"
@@ -93,6 +94,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
 
     World world;
     registerScenes(world);
+    traceStartup("app: scenes registered");
     // --level plays that level at once; otherwise the game opens where a player's first run does.
     std::string start = !o.startScene.empty() ? o.startScene
                         : o.level             ? "Game_Play"
@@ -113,6 +115,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
                       : o.headless       ? std::string()
                                          : GameFiles::userDir(GameFiles::UserDir::Config));
     if (!o.headless) openLogFile();
+    traceStartup("app: options and log");
 
     std::unique_ptr<Platform> platform;
     std::future<void> sounds;
@@ -148,8 +151,10 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     } else {
         // The menus' sea and clicks are made while the window opens, not in the first frame.
         sounds = std::async(std::launch::async, [] {
+            traceStartup("clips: start");
             ProceduralClips::ambience();
             ProceduralClips::buttonClick();
+            traceStartup("clips: made");
         });
         // The device reports why a window cannot be opened; that one message is enough.
         std::string ignored;
@@ -165,12 +170,14 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         }
         platform = std::move(device);
     }
+    traceStartup("app: window ready");
 
     GameOptions::setListener([p = platform.get()](const GameOptions& options) {
         applyAudioOptions(options);
         p->applyOptions(options);
     });
     GameOptions::changed();
+    traceStartup("app: options applied");
 
     // The player's saves are opened only by the windowed game or on request; a replay starts from
     // the settings it recorded, in memory.
@@ -186,6 +193,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     }
     // One game per save: the second one has said so in one line and stops before it writes anything.
     if (Settings::inUseByAnotherGame()) return 2;
+    traceStartup("app: settings open");
 
     std::uint64_t seed = Random::kDefaultSeed;
     if (replayer) {
@@ -251,6 +259,7 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     FpsOverlay fps;
     world.addSystem(&fps);
     world.loadScene(start);
+    traceStartup("app: first scene loaded");
     int rc = runGameLoop(world, recorder ? recorder->wrap(*platform) : *platform);
     if (recorder) {
         world.removeSystem(recorder->first());

@@ -4,6 +4,7 @@
 #include "content/SceneMusic.h"
 #include "platform/application/Application.h"
 #include "platform/core/World.h"
+#include "platform/log/StartupTrace.h"
 #include "platform/ui/Ui.h"
 
 namespace ts {
@@ -25,6 +26,7 @@ int runGameLoop(World& world, Platform& platform) {
     world.makeCurrent();
     while (!Application::quitRequested() && platform.beginFrame(world)) {
         world.runFrame(platform.frameSeconds());
+        if (world.frameCount() == 1) traceStartup("frame: updated");
         platform.endFrame(world);
         Application::reapChildren();
     }

@@ -5,60 +5,82 @@
 
 namespace ts {
 
-bool SdlAudio::open() {
-    if (device_) return true;
+namespace {
+constexpr int kRate = 44100;  // SDL converts to whatever the device runs at
+}  // namespace
+
+void SdlAudio::open() {
+    if (mixer_) return;
+    mixer_ = std::make_unique<Mixer>(kRate, 48);
+    opener_ = std::thread([this] { openOnThread(); });
+}
+
+// Nothing here writes the log (it belongs to the game's thread): what went wrong is kept for poll().
+void SdlAudio::openOnThread() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::error(std::string("sound: no audio device (") + SDL_GetError() + "); the game runs silent");
-        return false;
+        deviceError_ = std::string("sound: no audio device (") + SDL_GetError() + "); the game runs silent";
+        deviceDone_.store(true, std::memory_order_release);
+        loaderDone_.store(true, std::memory_order_release);
+        return;
     }
     SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
+    want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
-    mixer_ = std::make_unique<Mixer>(want.freq, 48);
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device_) {
-        Log::error(std::string("sound: cannot open the audio device (") + SDL_GetError() +
-                   "); the game runs silent");
-        mixer_.reset();
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) {
+        deviceError_ =
+            std::string("sound: cannot open the audio device (") + SDL_GetError() + "); the game runs silent";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        deviceDone_.store(true, std::memory_order_release);
+        loaderDone_.store(true, std::memory_order_release);
+        return;
     }
     channels_ = have.channels;
-    Audio::setBackend(mixer_.get());
-    Music::setSink(mixer_.get());
+    device_ = device;
     SDL_PauseAudioDevice(device_, 0);
-    Mixer* mixer = mixer_.get();
-    int rate = have.freq;
-    synthLoader_ = std::thread([this, mixer, rate] {
-        std::string error;
-        if (auto synth = makeFluidMidiSynth(rate, error))
-            mixer->attachSynth(std::move(synth));
-        else
-            loaderError_ = "music: " + error + "; the game plays without music";
-        loaderDone_.store(true, std::memory_order_release);
-    });
-    return true;
+    deviceDone_.store(true, std::memory_order_release);
+    std::string error;
+    if (auto synth = makeFluidMidiSynth(mixer_->sampleRate(), error))
+        mixer_->attachSynth(std::move(synth));
+    else
+        loaderError_ = "music: " + error + "; the game plays without music";
+    loaderDone_.store(true, std::memory_order_release);
 }
 
 void SdlAudio::poll() {
-    if (reported_ || !loaderDone_.load(std::memory_order_acquire)) return;
-    reported_ = true;
-    if (!loaderError_.empty()) Log::error(loaderError_);
+    if (!deviceReported_ && deviceDone_.load(std::memory_order_acquire)) {
+        deviceReported_ = true;
+        if (device_) {
+            Audio::setBackend(mixer_.get());
+            Music::setSink(mixer_.get());
+            attached_ = true;
+        } else {
+            Log::error(deviceError_);
+        }
+    }
+    if (!loaderReported_ && loaderDone_.load(std::memory_order_acquire)) {
+        loaderReported_ = true;
+        if (!loaderError_.empty()) Log::error(loaderError_);
+    }
 }
 
 void SdlAudio::close() {
-    if (!device_) return;
-    if (synthLoader_.joinable()) synthLoader_.join();
+    if (opener_.joinable()) opener_.join();
+    // A game that ends before it has heard still says why it had no sound.
+    if (!deviceReported_ && deviceDone_.load(std::memory_order_acquire) && !device_) poll();
     if (Audio::backend() == mixer_.get()) Audio::setBackend(nullptr);
     if (Music::sink() == mixer_.get()) Music::setSink(nullptr);
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    attached_ = false;
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     mixer_.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::callback(void* user, Uint8* stream, int len) {

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/log/Log.h"
+#include "platform/log/StartupTrace.h"
 #include "platform/render/AppIcon.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/Gl.h"
@@ -34,11 +35,17 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         TextureImage icon;
     };
     std::future<Prepared> prepared = std::async(std::launch::async, [] {
-        return Prepared{GlRenderer::prepareAssets(), drawAppIcon(64)};
+        traceStartup("assets: worker started");
+        auto a = GlRenderer::prepareAssets();
+        traceStartup("assets: mip chains made");
+        auto i = drawAppIcon(64);
+        traceStartup("assets: window icon drawn");
+        return Prepared{std::move(a), std::move(i)};
     });
     // Fingers arrive as touches only; the mouse is its own pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    traceStartup("window: start");
     // Controllers and sound start once the first frame is on screen (startAfterFirstFrame).
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::error(std::string("window: cannot open a display (") + SDL_GetError() +
@@ -47,6 +54,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     }
     // SDL falls back to an invisible off-screen driver when there is no display; that is no window.
     const char* driver = SDL_GetCurrentVideoDriver();
+    traceStartup("window: SDL video started");
     std::string name = driver ? driver : "";
     if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
         Log::error(
@@ -72,9 +80,12 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         shutdown();
         return false;
     }
+    traceStartup("window: created");
     Prepared ready = prepared.get();
+    traceStartup("window: assets ready");
     setWindowIcon(std::move(ready.icon));
     context_ = SDL_GL_CreateContext(window_);
+    traceStartup("window: GL context");
     if (!context_) {
         Log::error(std::string("window: no ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
                    " context (" + SDL_GetError() + "); update the graphics driver or run with --headless");
@@ -91,16 +102,19 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     if (const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION)))
         Log::info(std::string("window: ") + version);
     setVsync(o.vsync);
+    traceStartup("window: GL functions loaded");
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330, std::move(ready.assets))) {
         shutdown();
         return false;
     }
     renderer_->setRenderScale(o.renderScale);
+    traceStartup("window: renderer ready");
     fullscreen_ = o.fullscreen;
     refreshSize();
     Input::setKeyLabeler(&layoutKeyLabel);
     bindings_.setTable(BindingTable::load(o.bindingsFile));
+    traceStartup("window: bindings loaded");
     wantAudio_ = o.audio;
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
@@ -112,16 +126,21 @@ void DevicePlatform::startAfterFirstFrame() {
     if (started_ || !window_) return;
     started_ = true;
     if (renderer_) renderer_->finishStartup();
+    traceStartup("after first frame: textures uploaded");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         controllers_ = std::make_unique<SdlControllers>();
         controllers_->openAll();
+        traceStartup("after first frame: controllers open");
     } else {
         Log::error(std::string("input: controllers are not available (") + SDL_GetError() +
                    "); keyboard, mouse and touch still work");
     }
+    // The sound device opens on a thread of its own, after the controllers: SDL does not lock its
+    // count of started subsystems, so the two must not start at once.
     if (wantAudio_) {
         audio_ = std::make_unique<SdlAudio>();
-        if (!audio_->open()) audio_.reset();
+        audio_->open();
+        traceStartup("after first frame: sound opening");
     }
 }
 
@@ -332,6 +351,7 @@ double DevicePlatform::frameSeconds() {
 
 void DevicePlatform::render(World& world) {
     if (renderer_ && !background_) renderer_->render(world, drawW_, drawH_);
+    if (!started_) traceStartup("frame: drawn");
 }
 
 void DevicePlatform::renderClearOnly(World& world) {
@@ -340,6 +360,7 @@ void DevicePlatform::renderClearOnly(World& world) {
 
 void DevicePlatform::present() {
     if (window_ && !background_) SDL_GL_SwapWindow(window_);
+    if (!started_) traceStartup("frame: presented");
     startAfterFirstFrame();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/log/StartupTrace.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
@@ -532,14 +533,17 @@ MipChain GlRenderer::mipChain(int w, int h, const unsigned char* pixels, bool si
 
 RendererAssets GlRenderer::prepareAssets() {
     RendererAssets a;
+    traceStartup("assets: start");
     for (const auto& name : ProceduralTextures::names()) {
         TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
         a.textures.emplace_back(name, mipChain(img.width, img.height, img.rgba.data(), false,
                                                name != "circle" && name != "rings"));
     }
+    traceStartup("assets: textures drawn");
     a.body = Font::shared();
     a.title = Font::title();
     a.icons = Font::icons();
+    traceStartup("assets: fonts laid out");
     auto atlas = [](const Font* f) {
         return f ? mipChain(Font::kAtlasSize, Font::kAtlasSize, f->atlas().data(), true, false) : MipChain{};
     };
@@ -562,6 +566,7 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     ui_.id = link(dialect, programs[2]);
     uiColour_.id = link(dialect, programs[3]);
     if (!sky_.id || !ui_.id || !uiColour_.id) return false;
+    traceStartup("renderer: programs linked");
     for (auto& [name, chain] : assets.textures) waitingTextures_.emplace(name, std::move(chain));
     font_ = assets.body;
     titleFont_ = assets.title;
@@ -569,6 +574,7 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     if (font_) fontTexture_ = makeTexture(assets.bodyAtlas);
     if (titleFont_) titleTexture_ = makeTexture(assets.titleAtlas);
     if (iconFont_) iconTexture_ = makeTexture(assets.iconAtlas);
+    traceStartup("renderer: font atlases uploaded");
     glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);

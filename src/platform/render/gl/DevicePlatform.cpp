@@ -28,19 +28,15 @@ DevicePlatform::~DevicePlatform() {
 
 bool DevicePlatform::init(const DeviceOptions& o) {
     if (window_) return true;
-    // Textures, font atlases and the window icon are drawn on one worker while the window and its
-    // context open (the slow part of start-up is the driver's loading), then uploaded.
-    struct Prepared {
-        RendererAssets assets;
-        TextureImage icon;
-    };
-    std::future<Prepared> prepared = std::async(std::launch::async, [] {
+    // The fonts and their atlases are made on a worker while the window and its context open (the
+    // slow part of start-up is the driver's loading), then uploaded. The rest (the meshes'
+    // textures, the window icon) waits until the first frame is on screen: on a machine with few
+    // cores, making it now would only slow the window down.
+    std::future<RendererAssets> prepared = std::async(std::launch::async, [] {
         traceStartup("assets: worker started");
-        auto a = GlRenderer::prepareAssets();
+        RendererAssets a = GlRenderer::prepareUiAssets();
         traceStartup("assets: mip chains made");
-        auto i = drawAppIcon(64);
-        traceStartup("assets: window icon drawn");
-        return Prepared{std::move(a), std::move(i)};
+        return a;
     });
     // Fingers arrive as touches only; the mouse is its own pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -81,9 +77,8 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         return false;
     }
     traceStartup("window: created");
-    Prepared ready = prepared.get();
+    RendererAssets assets = prepared.get();
     traceStartup("window: assets ready");
-    setWindowIcon(std::move(ready.icon));
     context_ = SDL_GL_CreateContext(window_);
     traceStartup("window: GL context");
     if (!context_) {
@@ -104,7 +99,7 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     setVsync(o.vsync);
     traceStartup("window: GL functions loaded");
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330, std::move(ready.assets))) {
+    if (!renderer_->init(o.gles ? GlslDialect::Es300 : GlslDialect::Desktop330, std::move(assets))) {
         shutdown();
         return false;
     }
@@ -120,13 +115,14 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     return true;
 }
 
-// Nothing of these is seen in the first frame, and opening them (the mesh shaders, the controller
-// database, the sound device and its synthesizer thread) would hold it back.
+// Nothing of these is seen in the first frame, and opening them (the textures, the window icon,
+// the controller database, the sound device and its synthesizer thread) would hold it back.
 void DevicePlatform::startAfterFirstFrame() {
     if (started_ || !window_) return;
     started_ = true;
     if (renderer_) renderer_->finishStartup();
-    traceStartup("after first frame: textures uploaded");
+    icon_ = std::async(std::launch::async, [] { return drawAppIcon(64); });
+    traceStartup("after first frame: texture and icon workers started");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         controllers_ = std::make_unique<SdlControllers>();
         controllers_->openAll();
@@ -198,6 +194,8 @@ bool DevicePlatform::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (audio_) audio_->poll();
+    if (icon_.valid() && icon_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        setWindowIcon(icon_.get());
     if (inputHook_) inputHook_();
     if (World* w = World::currentOrNull()) bindings_.update(*w);
     return !quit_;
@@ -350,7 +348,9 @@ double DevicePlatform::frameSeconds() {
 }
 
 void DevicePlatform::render(World& world) {
-    if (renderer_ && !background_) renderer_->render(world, drawW_, drawH_);
+    if (!renderer_ || background_) return;
+    if (started_) renderer_->uploadFinishedTextures();
+    renderer_->render(world, drawW_, drawH_);
     if (!started_) traceStartup("frame: drawn");
 }
 

@@ -2,6 +2,7 @@
 // The real machine: an SDL window with an OpenGL 3.3 (or ES 3.0) context, its events turned into keys,
 // pointers, controllers and bindings, the renderer, sound and screenshots.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlControllers> controllers_;
+    std::future<TextureImage> icon_;  // drawn after the first frame, set when ready
     InputBindings bindings_;
     PointerInput pointers_;
     std::function<void()> inputHook_;

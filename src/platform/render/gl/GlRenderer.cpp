@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/TextureWorkshop.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiDrawList.h"
@@ -531,15 +532,21 @@ MipChain GlRenderer::mipChain(int w, int h, const unsigned char* pixels, bool si
     return chain;
 }
 
+MipChain GlRenderer::proceduralTexture(const std::string& name) {
+    TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
+    return mipChain(img.width, img.height, img.rgba.data(), false, name != "circle" && name != "rings");
+}
+
 RendererAssets GlRenderer::prepareAssets() {
+    RendererAssets a = prepareUiAssets();
+    for (const auto& name : ProceduralTextures::names())
+        a.textures.emplace_back(name, proceduralTexture(name));
+    return a;
+}
+
+RendererAssets GlRenderer::prepareUiAssets() {
     RendererAssets a;
     traceStartup("assets: start");
-    for (const auto& name : ProceduralTextures::names()) {
-        TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
-        a.textures.emplace_back(name, mipChain(img.width, img.height, img.rgba.data(), false,
-                                               name != "circle" && name != "rings"));
-    }
-    traceStartup("assets: textures drawn");
     a.body = Font::shared();
     a.title = Font::title();
     a.icons = Font::icons();
@@ -567,7 +574,9 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     uiColour_.id = link(dialect, programs[3]);
     if (!sky_.id || !ui_.id || !uiColour_.id) return false;
     traceStartup("renderer: programs linked");
-    for (auto& [name, chain] : assets.textures) waitingTextures_.emplace(name, std::move(chain));
+    workshop_ =
+        std::make_unique<TextureWorkshop>(ProceduralTextures::names(), &GlRenderer::proceduralTexture);
+    for (auto& [name, chain] : assets.textures) workshop_->put(name, std::move(chain));
     font_ = assets.body;
     titleFont_ = assets.title;
     iconFont_ = assets.icons;
@@ -596,21 +605,30 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
 
 void GlRenderer::finishStartup() {
     if (!ready_) return;
-    for (auto& [name, chain] : waitingTextures_) textures_[name] = makeTexture(chain);
-    waitingTextures_.clear();
+    workshop_->start();
+    uploadFinishedTextures();
+}
+
+void GlRenderer::uploadFinishedTextures() {
+    if (!ready_) return;
+    for (auto& [name, chain] : workshop_->takeFinished()) textures_[name] = uploadTexture(chain);
+}
+
+GLuint GlRenderer::uploadTexture(const MipChain& chain) {
+    // Uploading binds the new texture; whatever the active unit held stays bound there.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint t = makeTexture(chain);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return t;
 }
 
 GLuint GlRenderer::texture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    if (auto w = waitingTextures_.find(name); w != waitingTextures_.end()) {
-        // Uploading binds the new texture; whatever the active unit held stays bound there.
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        GLuint t = textures_[name] = makeTexture(w->second);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-        waitingTextures_.erase(w);
-        return t;
+    if (workshop_) {
+        if (std::optional<MipChain> chain = workshop_->take(name))
+            return textures_[name] = uploadTexture(*chain);
     }
     return name == "white" ? 0 : texture("white");  // unknown names draw untextured
 }

@@ -16,6 +16,7 @@ namespace ts {
 
 class World;
 class Camera;
+class TextureWorkshop;
 struct Mesh;
 class Font;
 
@@ -74,7 +75,8 @@ struct MipChain {
     std::vector<Level> levels;
 };
 
-// What the renderer uploads at start: the procedural textures and the font atlases.
+// What the renderer uploads at start: the font atlases, and the procedural textures it is given
+// (those it is not given are made when first drawn or after the first frame, see finishStartup).
 struct RendererAssets {
     std::vector<std::pair<std::string, MipChain>> textures;
     const Font* body = nullptr;
@@ -87,6 +89,10 @@ class GlRenderer {
 public:
     // Builds the start-up assets; safe on any thread, before or after the context exists.
     static RendererAssets prepareAssets();
+    // Only what the UI draws with (the fonts): all a first frame of menus needs.
+    static RendererAssets prepareUiAssets();
+    // One procedural texture's pixels with their mip levels; any thread.
+    static MipChain proceduralTexture(const std::string& name);
     static MipChain mipChain(int width, int height, const unsigned char* pixels, bool singleChannel,
                              bool repeat);
 
@@ -99,9 +105,12 @@ public:
     bool init(GlslDialect dialect = GlslDialect::Desktop330);
     bool init(GlslDialect dialect, RendererAssets assets);
     void render(World& world, int width, int height);
-    // Uploads the textures init() left for later (the first frame draws without them); call once
-    // the first frame is on screen. Drawing does it by itself when a mesh needs one first.
+    // Starts making the procedural textures init() was not given on a worker thread, and uploads
+    // those it was; call once the first frame is on screen. A draw that needs one first makes or
+    // waits for just that one.
     void finishStartup();
+    // Uploads the textures the worker has made since the last call (between frames; never waits).
+    void uploadFinishedTextures();
     // Clears to the camera's background only (for measuring the fixed cost of a frame).
     void renderClear(World& world, int width, int height);
     // Reads the drawn frame (rows from the top, RGBA).
@@ -175,7 +184,8 @@ private:
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
-    std::map<std::string, MipChain, std::less<>> waitingTextures_;  // uploaded on first use
+    std::unique_ptr<TextureWorkshop> workshop_;   // textures not uploaded yet
+    GLuint uploadTexture(const MipChain& chain);  // keeps the active unit's binding
     GLuint fontTexture_ = 0, titleTexture_ = 0, iconTexture_ = 0;
     const Font* font_ = nullptr;
     const Font* titleFont_ = nullptr;

@@ -67,6 +67,9 @@ TEST(SdlAudioTest, TheDeviceOpensOffTheGameThreadAndBecomesTheBackEndOnAPoll) {
             EXPECT_EQ(Music::sink(), c.plays ? static_cast<MusicSink*>(audio.mixer()) : nullptr);
             // Without a device it says so once, however many frames poll.
             EXPECT_EQ(linesStartingWith("sound: ", since), c.plays ? 0 : 1);
+            // With one, FluidSynth (loaded by that thread, not linked) plays the music.
+            if (c.plays) EXPECT_TRUE(audio.mixer()->hasSynth());
+            EXPECT_EQ(linesStartingWith("music: ", since), 0);
         }
         EXPECT_EQ(Audio::backend(), nullptr);
         EXPECT_EQ(Music::sink(), nullptr);

@@ -115,6 +115,12 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
                       : o.headless       ? std::string()
                                          : GameFiles::userDir(GameFiles::UserDir::Config));
     if (!o.headless) openLogFile();
+    // The windowed game's saves (the player's, or DIR's) open while the window does; the first
+    // thing that reads or writes them waits for that.
+    const bool windowSaves = !replayer && !o.headless;
+    if (windowSaves)
+        Settings::beginOpen(!o.dataDir.empty() ? std::filesystem::path(o.dataDir)
+                                               : Settings::defaultDirectory());
     traceStartup("app: options and log");
 
     std::unique_ptr<Platform> platform;
@@ -184,12 +190,12 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     if (replayer) {
         Settings::openInMemory();
         for (const auto& [k, v] : replayer->recording().settings) Settings::setInt(k, v);
+    } else if (windowSaves) {
+        Settings::finishOpening();
     } else if (!o.dataDir.empty()) {
         Settings::open(o.dataDir);
-    } else if (o.headless) {
-        Settings::openInMemory();
     } else {
-        Settings::open(Settings::defaultDirectory());
+        Settings::openInMemory();
     }
     // One game per save: the second one has said so in one line and stops before it writes anything.
     if (Settings::inUseByAnotherGame()) return 2;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 namespace ts {
 namespace {
 struct LogState {
+    std::mutex mutex;  // lines may come from worker threads (loaders, the settings' opening)
     std::deque<LogLine> lines;
     std::uint64_t seq = 0;
     LogLevel consoleLevel = LogLevel::Error;
@@ -27,6 +29,7 @@ void Log::error(std::string_view text) {
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     s.lines.push_back(LogLine{level, std::string(text), ++s.seq});
     if (s.lines.size() > kHistory) s.lines.pop_front();
     if (s.file) {
@@ -47,30 +50,38 @@ void Log::write(LogLevel level, std::string_view text) {
 }
 
 bool Log::openFile(const std::string& path) {
-    closeFile();
-    state().file = std::fopen(path.c_str(), "w");
-    return state().file != nullptr;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = std::fopen(path.c_str(), "w");
+    return s.file != nullptr;
 }
 
 void Log::closeFile() {
-    if (state().file) std::fclose(state().file);
-    state().file = nullptr;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 
 void Log::setConsoleLevel(LogLevel level) {
+    std::lock_guard lock(state().mutex);
     state().consoleLevel = level;
 }
 void Log::setConsoleEnabled(bool enabled) {
+    std::lock_guard lock(state().mutex);
     state().consoleEnabled = enabled;
 }
 const std::deque<LogLine>& Log::history() {
     return state().lines;
 }
 std::uint64_t Log::lastSeq() {
+    std::lock_guard lock(state().mutex);
     return state().seq;
 }
 
 bool Log::containsSince(std::string_view text, std::uint64_t afterSeq) {
+    std::lock_guard lock(state().mutex);
     const auto& lines = state().lines;
     for (auto it = lines.rbegin(); it != lines.rend() && it->seq > afterSeq; ++it) {
         if (it->text == text) return true;
@@ -79,6 +90,7 @@ bool Log::containsSince(std::string_view text, std::uint64_t afterSeq) {
 }
 
 void Log::clearHistory() {
+    std::lock_guard lock(state().mutex);
     state().lines.clear();
 }
 

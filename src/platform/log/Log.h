@@ -2,6 +2,7 @@
 // Debug log: lines at normal (info) or error level. The console shows errors by default and
 // everything at Info; every line is also kept in a bounded in-memory history that tests and
 // scenarios read (several behaviours write a line every frame, so the history is a ring).
+// Any thread may write; history() is for the game's thread while no worker is writing.
 #include <cstdint>
 #include <deque>
 #include <string>

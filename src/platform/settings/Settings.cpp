@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <limits>
 #include <system_error>
 
@@ -597,11 +598,27 @@ bool& inUseFlag() {
     return inUse;
 }
 
+// The store itself, for the opening thread (Settings::store() would wait for that thread).
+SettingsStore& rawStore() {
+    static SettingsStore s;
+    return s;
+}
+
+// beginOpen's thread while it runs. Only the game's thread starts and ends it.
+std::future<bool>& opening() {
+    // Made after what the thread uses, so at exit it is waited for before they go.
+    rawStore();
+    folderLock();
+    inUseFlag();
+    static std::future<bool> f;
+    return f;
+}
+
 }  // namespace
 
 SettingsStore& Settings::store() {
-    static SettingsStore s;
-    return s;
+    finishOpening();
+    return rawStore();
 }
 
 int Settings::getInt(std::string_view key, int fallback) {
@@ -619,19 +636,32 @@ Settings::Transaction::Transaction() {
 Settings::Transaction::~Transaction() {
     store().endTransaction();
 }
-bool Settings::open(const std::filesystem::path& dir) {
+bool Settings::openNow(const std::filesystem::path& dir) {
     inUseFlag() = false;
-    store().close();
+    rawStore().close();
     if (!dir.empty() && folderLock().acquire(dir) == FolderLock::Result::InUse) {
-        store().openInMemory();
+        rawStore().openInMemory();
         inUseFlag() = true;
         Log::error("Settings: another Tideshift is already running with the saves in " + dir.string() +
                    "; close it first, or choose another folder with --data-dir.");
         return false;
     }
-    return store().open(dir);
+    return rawStore().open(dir);
+}
+bool Settings::open(const std::filesystem::path& dir) {
+    finishOpening();
+    return openNow(dir);
+}
+void Settings::beginOpen(const std::filesystem::path& dir) {
+    finishOpening();
+    opening() = std::async(std::launch::async, [dir] { return openNow(dir); });
+}
+bool Settings::finishOpening() {
+    std::future<bool>& f = opening();
+    return f.valid() ? f.get() : true;
 }
 bool Settings::inUseByAnotherGame() {
+    finishOpening();
     return inUseFlag();
 }
 void Settings::openInMemory() {

@@ -115,6 +115,12 @@ public:
     // One game per save: the folder is locked first. When another running game holds it, this says
     // so in one line, the store stays in memory and open returns false.
     static bool open(const std::filesystem::path& dir);
+    // open(dir) on a thread of its own, so the window can open meanwhile. Every other call (reads
+    // and writes included) waits for it to end first: none sees the store before it is loaded, and
+    // nothing written is lost. Its messages are the same as open's.
+    static void beginOpen(const std::filesystem::path& dir);
+    // Waits for beginOpen's thread, if one runs; what it returned (true when nothing was pending).
+    static bool finishOpening();
     // The last open found the folder in use by another running game.
     static bool inUseByAnotherGame();
     static void openInMemory();
@@ -131,6 +137,9 @@ public:
 
     static void resetForTests();
     static SettingsStore& store();
+
+private:
+    static bool openNow(const std::filesystem::path& dir);
 };
 
 }  // namespace ts

@@ -533,6 +533,61 @@ TEST_F(SettingsFileTest, OneGameHoldsTheFolderUntilItCloses) {
     Log::setConsoleEnabled(true);
 }
 
+// The window's game opens its saves on a thread of its own while the window opens.
+TEST_F(SettingsFileTest, SavesOpenedInTheBackgroundReadAndKeepEverythingAsAnOpenDoes) {
+    {
+        ASSERT_TRUE(Settings::open(dir_));
+        Settings::setInt("LevelOpen", 3);
+        Settings::setInt("Coins", 10);
+        Settings::close();
+    }
+    Settings::beginOpen(dir_);
+    // Straight away, before the opening can be known to have ended: reads see the file, writes
+    // and increments reach it.
+    EXPECT_EQ(Settings::getInt("LevelOpen"), 3);
+    Settings::setInt("XP", 7);
+    EXPECT_EQ(Settings::addInt("Coins", 5), 15);
+    Settings::close();
+    ASSERT_TRUE(Settings::open(dir_));
+    EXPECT_EQ(Settings::all(),
+              (std::vector<std::pair<std::string, int>>{{"Coins", 15}, {"LevelOpen", 3}, {"XP", 7}}));
+    Settings::close();
+
+    // A damaged file still gets its one message, and the fresh store that follows keeps writes.
+    writeBytes(file(), "not a database at all");
+    const auto seq = Log::lastSeq();
+    Log::setConsoleEnabled(false);
+    Settings::beginOpen(dir_);
+    Settings::setInt("XP", 1);
+    EXPECT_TRUE(Settings::finishOpening());
+    Log::setConsoleEnabled(true);
+    const auto errors = errorsSince(seq);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file().string()), std::string::npos) << errors[0];
+    EXPECT_EQ(asideFiles(dir_).size(), 1u);
+    Settings::close();
+    ASSERT_TRUE(Settings::open(dir_));
+    EXPECT_EQ(Settings::all(), (std::vector<std::pair<std::string, int>>{{"XP", 1}}));
+}
+
+TEST_F(SettingsFileTest, ASecondGameOpeningInTheBackgroundFindsTheFolderInUse) {
+    ASSERT_TRUE(Settings::open(dir_));
+    Settings::setInt("XP", 5);
+    Log::setConsoleEnabled(false);
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto seq = Log::lastSeq();
+        Settings::beginOpen(dir_);
+        const bool inUse = Settings::inUseByAnotherGame();
+        _exit(!inUse ? 1 : errorsSince(seq).size() != 1 ? 2 : Settings::getInt("XP") != 0 ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Log::setConsoleEnabled(true);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 struct DirCase {
     const char* name;
     std::optional<std::string_view> xdg;

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -391,18 +393,27 @@ std::vector<unsigned char> halve(const unsigned char* src, int w, int h, int cha
     return out;
 }
 
-GLuint makeTexture(const MipChain& chain) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+// Levels [from, to) of the chain into the bound texture, which then samples up to level to - 1.
+void uploadLevels(const MipChain& chain, std::size_t from, std::size_t to) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLint internal = chain.singleChannel ? GL_R8 : GL_RGBA8;
     const GLenum format = chain.singleChannel ? GL_RED : GL_RGBA;
-    for (std::size_t mip = 0; mip < chain.levels.size(); ++mip) {
+    to = std::min(to, chain.levels.size());
+    for (std::size_t mip = from; mip < to; ++mip) {
         const auto& l = chain.levels[mip];
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), internal, l.width, l.height, 0, format,
                      GL_UNSIGNED_BYTE, l.pixels.data());
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                    static_cast<GLint>(std::max<std::size_t>(to, 1) - 1));
+}
+
+// A texture with the chain's first `levels` levels (all by default).
+GLuint makeTexture(const MipChain& chain, std::size_t levels = std::numeric_limits<std::size_t>::max()) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    uploadLevels(chain, 0, levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = chain.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -539,6 +550,7 @@ MipChain GlRenderer::proceduralTexture(const std::string& name) {
 
 RendererAssets GlRenderer::prepareAssets() {
     RendererAssets a = prepareUiAssets();
+    a.firstFrameFirst = false;
     for (const auto& name : ProceduralTextures::names())
         a.textures.emplace_back(name, proceduralTexture(name));
     return a;
@@ -557,6 +569,7 @@ RendererAssets GlRenderer::prepareUiAssets() {
     a.bodyAtlas = atlas(a.body);
     a.titleAtlas = atlas(a.title);
     a.iconAtlas = atlas(a.icons);
+    a.firstFrameFirst = true;
     return a;
 }
 
@@ -580,9 +593,18 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     font_ = assets.body;
     titleFont_ = assets.title;
     iconFont_ = assets.icons;
-    if (font_) fontTexture_ = makeTexture(assets.bodyAtlas);
-    if (titleFont_) titleTexture_ = makeTexture(assets.titleAtlas);
-    if (iconFont_) iconTexture_ = makeTexture(assets.iconAtlas);
+    // For a first frame, the atlases' full-size level only; their smaller levels follow after it.
+    for (auto [font, texture, atlas] : {std::tuple{font_, &fontTexture_, &assets.bodyAtlas},
+                                        std::tuple{titleFont_, &titleTexture_, &assets.titleAtlas},
+                                        std::tuple{iconFont_, &iconTexture_, &assets.iconAtlas}}) {
+        if (!font) continue;
+        if (!assets.firstFrameFirst) {
+            *texture = makeTexture(*atlas);
+            continue;
+        }
+        *texture = makeTexture(*atlas, 1);
+        atlasMips_.emplace_back(*texture, std::move(*atlas));
+    }
     traceStartup("renderer: font atlases uploaded");
     glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &uiVao_);
@@ -606,12 +628,21 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
 void GlRenderer::finishStartup() {
     if (!ready_) return;
     workshop_->start();
-    uploadFinishedTextures();
+    started_ = true;
 }
 
 void GlRenderer::uploadFinishedTextures() {
-    if (!ready_) return;
+    if (!ready_ || !started_) return;
     for (auto& [name, chain] : workshop_->takeFinished()) textures_[name] = uploadTexture(chain);
+    if (atlasMips_.empty()) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (auto& [texture, chain] : atlasMips_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        uploadLevels(chain, 1, chain.levels.size());
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    atlasMips_.clear();
 }
 
 GLuint GlRenderer::uploadTexture(const MipChain& chain) {

@@ -83,13 +83,16 @@ struct RendererAssets {
     const Font* title = nullptr;
     const Font* icons = nullptr;
     MipChain bodyAtlas, titleAtlas, iconAtlas;
+    // Only what a first frame needs is uploaded at init (the atlases' full-size level); the rest
+    // waits for finishStartup.
+    bool firstFrameFirst = false;
 };
 
 class GlRenderer {
 public:
     // Builds the start-up assets; safe on any thread, before or after the context exists.
     static RendererAssets prepareAssets();
-    // Only what the UI draws with (the fonts): all a first frame of menus needs.
+    // Only what the UI draws with (the fonts): all a first frame of menus needs (firstFrameFirst).
     static RendererAssets prepareUiAssets();
     // One procedural texture's pixels with their mip levels; any thread.
     static MipChain proceduralTexture(const std::string& name);
@@ -105,11 +108,11 @@ public:
     bool init(GlslDialect dialect = GlslDialect::Desktop330);
     bool init(GlslDialect dialect, RendererAssets assets);
     void render(World& world, int width, int height);
-    // Starts making the procedural textures init() was not given on a worker thread, and uploads
-    // those it was; call once the first frame is on screen. A draw that needs one first makes or
-    // waits for just that one.
+    // Starts making the procedural textures init() was not given on a worker thread; call once the
+    // first frame is on screen. A draw that needs a texture first makes or waits for just that one.
     void finishStartup();
-    // Uploads the textures the worker has made since the last call (between frames; never waits).
+    // After finishStartup, between frames: uploads the textures made since the last call (and the
+    // font atlases' smaller levels the first time); never waits.
     void uploadFinishedTextures();
     // Clears to the camera's background only (for measuring the fixed cost of a frame).
     void renderClear(World& world, int width, int height);
@@ -184,7 +187,10 @@ private:
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
-    std::unique_ptr<TextureWorkshop> workshop_;   // textures not uploaded yet
+    std::unique_ptr<TextureWorkshop> workshop_;  // textures not uploaded yet
+    // The font atlases' smaller levels, uploaded after the first frame (which samples level 0).
+    std::vector<std::pair<GLuint, MipChain>> atlasMips_;
+    bool started_ = false;                        // finishStartup has run
     GLuint uploadTexture(const MipChain& chain);  // keeps the active unit's binding
     GLuint fontTexture_ = 0, titleTexture_ = 0, iconTexture_ = 0;
     const Font* font_ = nullptr;

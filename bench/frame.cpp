@@ -155,7 +155,7 @@ double runPlainChase(int n, int frames) {
             c.position = moveTowards(c.position, target, kChaseSpeed * static_cast<float>(kDt));
             const Vec3 dir = target - c.position;
             if (glm::dot(dir, dir) >= 1e-12f) c.rotation = lookRotation(dir, kUp);
-            near += distance(c.position + c.rotation * kForward, target) < 1.0f;
+            near += distance(c.position + forwardOf(c.rotation), target) < 1.0f;
         }
     }
     benchmark::DoNotOptimize(near);

@@ -2,8 +2,10 @@
 // Base of the game's scripts. A behaviour joins the per-frame, late and physics walks only if its
 // type overrides that hook (decided when it is added, see frameHooksOf), and leaves them while
 // disabled. An override that calls the base hook stays in its walk.
+#include <cstddef>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Contact.h"
@@ -41,5 +43,43 @@ private:
     int listSlot_[3] = {-1, -1, -1};
     bool pendingStart_ = false;
 };
+
+namespace detail {
+// One hook over a stretch of behaviours of type T. The list is read afresh at every step: a hook
+// may add behaviours (the list grows, maybe moves) or take some out (their slots read null).
+// An override T keeps out of view is called through the virtual hook instead.
+template <class T, unsigned Hook>
+void runHook(std::vector<Behaviour*>& items, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        Behaviour* b = items[i];
+        if (!b || !b->started()) continue;
+        T& t = static_cast<T&>(*b);
+        if constexpr (Hook == kUpdateHook) {
+            if constexpr (requires { &T::onUpdate; })
+                t.T::onUpdate();
+            else
+                b->onUpdate();
+        } else if constexpr (Hook == kLateUpdateHook) {
+            if constexpr (requires { &T::onLateUpdate; })
+                t.T::onLateUpdate();
+            else
+                b->onLateUpdate();
+        } else {
+            if constexpr (requires { &T::onPhysicsStep; })
+                t.T::onPhysicsStep();
+            else
+                b->onPhysicsStep();
+        }
+    }
+}
+}  // namespace detail
+
+template <class T>
+const HookRun* hookRunsOf() {
+    static constexpr HookRun runs[3] = {&detail::runHook<T, kUpdateHook>,
+                                        &detail::runHook<T, kLateUpdateHook>,
+                                        &detail::runHook<T, kPhysicsStepHook>};
+    return runs;
+}
 
 }  // namespace ts

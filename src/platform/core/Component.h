@@ -20,6 +20,14 @@ class World;
 // The per-frame hooks of a behaviour, as bits.
 enum FrameHook : unsigned { kUpdateHook = 1u, kLateUpdateHook = 2u, kPhysicsStepHook = 4u };
 
+// Calls one per-frame hook of items[begin, end), behaviours of one concrete type (null and
+// unstarted ones skipped), with the type's override called directly. The world's walks call one
+// of these per stretch of same-type behaviours, so a stretch costs one indirect call.
+using HookRun = void (*)(std::vector<Behaviour*>& items, std::size_t begin, std::size_t end);
+// The update, late-update and physics-step runs of the behaviour type T (defined in Behaviour.h).
+template <class T>
+const HookRun* hookRunsOf();
+
 // Which per-frame hooks the type T overrides, decided from the type alone: `&T::onUpdate` names
 // Behaviour's own hook unless T or a class between them declares one. A hook T hides from view
 // (declared private) counts as overridden. Engine components have none.
@@ -52,7 +60,10 @@ class Component : public Object {
 public:
     Component() = default;
     Component(const Component& other)
-        : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
+        : Object(other),
+          enabled_(other.enabled_),
+          frameHooks_(other.frameHooks_),
+          hookRuns_(other.hookRuns_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -80,15 +91,32 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+protected:
+    // A copy of src as its concrete type T, with T's hooks (a copy made through a base class's
+    // clone is that base class, and runs that class's hooks).
+    template <class T>
+    static std::unique_ptr<Component> cloneAs(const T& src) {
+        auto c = std::make_unique<T>(src);
+        c->template adoptHooksOf<T>();
+        return c;
+    }
+
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    void adoptHooksOf() {
+        frameHooks_ = frameHooksOf<T>();
+        if constexpr (frameHooksOf<T>() != 0) hookRuns_ = hookRunsOf<T>();
+    }
+
     GameObject* owner_ = nullptr;
     Transform* transform_ = nullptr;  // the owner's, kept here so scripts reach it in one step
     bool enabled_ = true;
-    bool created_ = false;     // onCreate ran
-    bool live_ = false;        // onEnable ran without a matching onDisable
-    unsigned frameHooks_ = 0;  // FrameHook bits of the concrete type, set when it is added
+    bool created_ = false;               // onCreate ran
+    bool live_ = false;                  // onEnable ran without a matching onDisable
+    unsigned frameHooks_ = 0;            // FrameHook bits of the concrete type, set when it is added
+    const HookRun* hookRuns_ = nullptr;  // its type's runs, one per hook (behaviours only)
 };
 
 // Gives a component class its type name and deep copy.
@@ -99,7 +127,7 @@ public:                                                       \
         return kTypeName;                                     \
     }                                                         \
     std::unique_ptr<::ts::Component> clone() const override { \
-        return std::make_unique<Type>(*this);                 \
+        return cloneAs<Type>(*this);                          \
     }
 
 }  // namespace ts

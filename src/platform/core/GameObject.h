@@ -56,7 +56,7 @@ public:
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        raw->frameHooks_ = frameHooksOf<T>();
+        raw->template adoptHooksOf<T>();
         attach(std::move(c));
         return raw;
     }

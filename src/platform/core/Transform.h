@@ -57,9 +57,9 @@ public:
     void setEulerAngles(Vec3 degrees);
     void setLocalEulerAngles(Vec3 degrees);
 
-    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
-    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
-    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 forward() const { return forwardOf(rotation()); }
+    Vec3 right() const { return rightOf(rotation()); }
+    Vec3 up() const { return upOf(rotation()); }
 
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;

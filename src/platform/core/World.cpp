@@ -97,7 +97,10 @@ void World::teardownScene() {
     for (auto& e : sequences_) cancelEntry(*e);
     sequences_.clear();
     freeGraveyard();
-    for (auto& l : lists_) l.items.clear();
+    for (auto& l : lists_) {
+        l.items.clear();
+        l.stretches.clear();
+    }
     startQueue_.clear();
     tags_.clear();
     builtWhileBuilding_.clear();
@@ -464,6 +467,7 @@ void World::listAdd(Hook hook, Behaviour& b) {
     auto& list = lists_[hook];
     b.listSlot_[hook] = static_cast<int>(list.items.size());
     list.items.push_back(&b);
+    list.extend(list.items.size() - 1, b.hookRuns_[hook]);
 }
 
 void World::listRemove(Hook hook, Behaviour& b) {
@@ -478,11 +482,13 @@ void World::listRemove(Hook hook, Behaviour& b) {
 void World::compact(Hook hook) {
     auto& list = lists_[hook];
     if (!list.dirty || list.walking) return;
+    list.stretches.clear();
     std::size_t out = 0;
     for (Behaviour* b : list.items) {
         if (!b) continue;
         b->listSlot_[hook] = static_cast<int>(out);
-        list.items[out++] = b;
+        list.items[out] = b;
+        list.extend(out++, b->hookRuns_[hook]);
     }
     list.items.resize(out);
     list.dirty = false;
@@ -496,16 +502,16 @@ World::WalkSizes World::walkSizes() const {
     return {live(lists_[kUpdate]), live(lists_[kLate]), live(lists_[kPhysics])};
 }
 
-template <class Fn>
-void World::walk(Hook hook, Fn&& call) {
+// Behaviours that go live during the walk join the end of the list and wait for the next frame.
+void World::walk(Hook hook) {
     compact(hook);
     auto& list = lists_[hook];
     list.walking = true;
     const std::size_t n = list.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = list.items[i];
-        if (!b || !b->started_) continue;
-        call(*b);
+    for (std::size_t i = 0; i < list.stretches.size(); ++i) {
+        const HookList::Stretch s = list.stretches[i];
+        if (s.begin >= n) break;
+        s.run(list.items, s.begin, std::min(s.end, n));
     }
     list.walking = false;
 }
@@ -535,7 +541,7 @@ void World::runPhysics() {
         physicsAccum_ -= kPhysicsStep;
         ++steps;
         inPhysics_ = true;
-        walk(kPhysics, [](Behaviour& b) { b.onPhysicsStep(); });
+        walk(kPhysics);
         if (physics_) physics_->simulate(kPhysicsStep);
         inPhysics_ = false;
         if (physics_) physics_->dispatchContacts();
@@ -568,9 +574,9 @@ void World::runFrame(double realDt) {
     runStarts();
     runPhysics();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate(*this);
-    walk(kUpdate, [](Behaviour& b) { b.onUpdate(); });
+    walk(kUpdate);
     resumeSequences();
-    walk(kLate, [](Behaviour& b) { b.onLateUpdate(); });
+    walk(kLate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate(*this);
     endOfFrame();
     freeGraveyard();

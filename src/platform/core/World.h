@@ -179,10 +179,24 @@ public:
 
 private:
     enum Hook { kUpdate = 0, kLate = 1, kPhysics = 2 };
+    // A walk's behaviours in the order they went live, and that order cut into stretches of one
+    // concrete type (each walked by its type's HookRun).
     struct HookList {
+        struct Stretch {
+            std::size_t begin = 0, end = 0;
+            HookRun run = nullptr;
+        };
         std::vector<Behaviour*> items;
+        std::vector<Stretch> stretches;
         bool walking = false;
         bool dirty = false;
+        // Counts items[at] (just placed) into the stretches.
+        void extend(std::size_t at, HookRun run) {
+            if (!stretches.empty() && stretches.back().run == run && stretches.back().end == at)
+                ++stretches.back().end;
+            else
+                stretches.push_back({at, at + 1, run});
+        }
     };
 
     void endBuild();
@@ -192,8 +206,7 @@ private:
     void listAdd(Hook hook, Behaviour& b);
     void listRemove(Hook hook, Behaviour& b);
     void compact(Hook hook);
-    template <class Fn>
-    void walk(Hook hook, Fn&& call);
+    void walk(Hook hook);
     void runStarts();
     void runPhysics();
     void resumeSequences();

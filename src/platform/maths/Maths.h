@@ -82,6 +82,20 @@ Quat eulerToQuat(Vec3 degrees);
 Vec3 quatToEuler(Quat q);
 Quat angleAxis(float degrees, Vec3 axis);
 Vec3 rotate(Quat q, Vec3 v);
+// q * kForward, q * kRight and q * kUp written out without the products by zero: the same
+// operations in the same order as GLM's general product (so the same bits), in half the work.
+inline Vec3 forwardOf(Quat q) {
+    return Vec3(0.0f + (q.y * q.w + q.z * q.x) * 2.0f, 0.0f + (q.z * q.y - q.x * q.w) * 2.0f,
+                1.0f + (-(q.x * q.x) - q.y * q.y) * 2.0f);
+}
+inline Vec3 rightOf(Quat q) {
+    return Vec3(1.0f + (-(q.y * q.y) - q.z * q.z) * 2.0f, 0.0f + (q.z * q.w + q.x * q.y) * 2.0f,
+                0.0f + (q.x * q.z - q.y * q.w) * 2.0f);
+}
+inline Vec3 upOf(Quat q) {
+    return Vec3(0.0f + (q.x * q.y - q.z * q.w) * 2.0f, 1.0f + (-(q.z * q.z) - q.x * q.x) * 2.0f,
+                0.0f + (q.x * q.w + q.z * q.y) * 2.0f);
+}
 // Forward axis along `forward`, up as close to `up` as possible. Zero forward gives identity;
 // forward parallel to up falls back to the shortest turn from kForward.
 Quat lookRotation(Vec3 forward, Vec3 up = kUp);

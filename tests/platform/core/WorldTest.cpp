@@ -458,6 +458,54 @@ TEST_F(WorldTest, SpawnAndDestroyDuringTheWalkAreSafe) {
     EXPECT_EQ(world.findByName("spawner"), nullptr);
 }
 
+// Notes its update; on its first update it may switch another behaviour off or on, or destroy an
+// object (all of them further along the walk).
+class Meddler : public Behaviour {
+    TS_COMPONENT(Meddler)
+public:
+    Ref<Behaviour> switchOff, switchOn;
+    Ref<GameObject> doomed;
+    void onUpdate() override {
+        note(gameObject().name() + ".meddle");
+        if (done) return;
+        done = true;
+        if (switchOff) switchOff->setEnabled(false);
+        if (switchOn) switchOn->setEnabled(true);
+        if (doomed) destroy(doomed.get());
+    }
+    bool done = false;
+};
+
+// The walk calls each stretch of same-type behaviours through one call: the order across types
+// stays the order they went live in, and changes made by an update reach the rest of the walk.
+TEST_F(WorldTest, UpdatesKeepTheirOrderAcrossTypesThroughChangesMidWalk) {
+    world.createObject("a")->addComponent<Probe>();
+    auto* m = world.createObject("m")->addComponent<Meddler>();
+    auto* b = world.createObject("b")->addComponent<Probe>();
+    auto* c = world.createObject("c")->addComponent<Probe>();
+    auto* d = world.createObject("d")->addComponent<Probe>();
+    world.createObject("n")->addComponent<Meddler>();
+    world.createObject("e")->addComponent<Probe>();
+    d->setEnabled(false);
+    m->switchOff = b;  // same stretch, later: skipped this frame
+    m->switchOn = d;   // goes back to the end of the walk, updates from the next frame
+    m->doomed = &c->gameObject();
+    frames(1);  // starts them all; the meddling happens in this frame's walk
+    std::vector<std::string> updates;
+    for (auto& t : trace)
+        if (t.ends_with(".update") || t.ends_with(".meddle")) updates.push_back(t);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.update", "m.meddle", "n.meddle", "e.update"}));
+    trace.clear();
+    frames(1);
+    updates.clear();
+    for (auto& t : trace)
+        if (t.ends_with(".update") || t.ends_with(".meddle")) updates.push_back(t);
+    EXPECT_EQ(updates,
+              (std::vector<std::string>{"a.update", "m.meddle", "n.meddle", "e.update", "d.update"}));
+    EXPECT_FALSE(b->enabled());
+    EXPECT_EQ(world.walkSizes().update, 5u);
+}
+
 TEST_F(WorldTest, InvokeAndInvokeRepeatingKeepTheirSchedule) {
     auto* q = world.createObject("o")->addComponent<Sequencer>();
     frames(1);

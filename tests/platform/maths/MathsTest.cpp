@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/maths/Maths.h"
@@ -125,6 +126,27 @@ TEST(MathsLookRotation, DegenerateInputsStayFinite) {
         const Quat q = lookRotation(f, kUp);
         EXPECT_FALSE(std::isnan(q.w) || std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z));
         expectVecNear(normalized(f), rotate(q, kForward));
+    }
+}
+
+// The axes written out must give GLM's general product bit for bit: scripts' and the frame's
+// results may not change with the shortcut.
+TEST(MathsRotation, AxesOfARotationAreTheGeneralProductsBits) {
+    std::vector<Quat> rotations{kIdentity,
+                                Quat(0, 1, 0, 0),
+                                Quat(0, 0, 1, 0),
+                                Quat(0, 0, 0, 1),
+                                Quat(-0.0f, 0.0f, -0.0f, 1.0f),
+                                Quat(1.0f, -0.0f, 0.0f, -0.0f)};
+    for (int yaw = 0; yaw < 360; yaw += 7)
+        for (int pitch = -90; pitch <= 90; pitch += 13)
+            for (int roll : {0, 33, -120, 180}) rotations.push_back(eulerToQuat(Vec3(pitch, yaw, roll)));
+    rotations.push_back(Quat(0.3f, 0.5f, -0.7f, 0.2f));  // not of unit length
+    auto same = [](Vec3 a, Vec3 b) { return std::memcmp(&a.x, &b.x, sizeof(float) * 3) == 0; };
+    for (const Quat& q : rotations) {
+        EXPECT_TRUE(same(forwardOf(q), q * kForward)) << q.w << " " << q.x << " " << q.y << " " << q.z;
+        EXPECT_TRUE(same(rightOf(q), q * kRight)) << q.w << " " << q.x << " " << q.y << " " << q.z;
+        EXPECT_TRUE(same(upOf(q), q * kUp)) << q.w << " " << q.x << " " << q.y << " " << q.z;
     }
 }
 

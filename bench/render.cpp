@@ -6,8 +6,8 @@
 // Prints "name: value unit" lines and "render ratio: game / plain".
 //
 //   bench_render [--frames N] [--warmup N] [--scale-percent P] [--pixel-lights N] [--screenshot FILE.png]
-//   (defaults 300 frames, 600 warm-up frames, the world drawn at 100% of the window, the
-//   renderer's own number of lights shaded per pixel)
+//   (defaults 300 frames, 600 warm-up frames, the world drawn at the share of the window the game
+//   itself picks for the driver, the renderer's own number of lights shaded per pixel)
 #include <time.h>
 
 #include <algorithm>
@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
     gFrames = static_cast<int>(ts::bench::takeCount(argc, argv, "--frames", 300, 1, 1000000));
     const int warmup = static_cast<int>(ts::bench::takeCount(argc, argv, "--warmup", 600, 0, 1000000));
     const int scalePercent =
-        static_cast<int>(ts::bench::takeCount(argc, argv, "--scale-percent", 100, 25, 100));
+        static_cast<int>(ts::bench::takeCount(argc, argv, "--scale-percent", 0, 25, 100));
     const int pixelLights = static_cast<int>(
         ts::bench::takeCount(argc, argv, "--pixel-lights", GlRenderer::kDefaultPixelLights, 0, 8));
     const char* screenshot = nullptr;
@@ -376,7 +376,9 @@ int main(int argc, char** argv) {
         std::printf("render: no display, nothing measured (run under xvfb-run)\n");
         return 0;
     }
-    device.renderer()->setRenderScale(static_cast<float>(scalePercent) / 100.0f);
+    device.renderer()->setRenderScale(scalePercent ? static_cast<float>(scalePercent) / 100.0f
+                                                   : device.renderer()->defaultRenderScale());
+    const float gameScale = device.renderer()->renderScale();
     device.renderer()->setPixelLights(pixelLights);
     const Spread game = gameFrames(device, warmup, screenshot);
     device.renderer()->setRenderScale(1.0f);
@@ -397,9 +399,11 @@ int main(int argc, char** argv) {
         device.present();
     });
     std::printf(
-        "render game level10: %.3f ms/frame (p50 %.3f, p95 %.3f, p99 %.3f; %d meshes drawn, %d culled)\n",
-        game.mean, game.p50, game.p95, game.p99, gameStats.meshesDrawn, gameStats.meshesCulled);
-    std::printf("render plain 200 draws: %.3f ms/frame\n", plain.mean);
+        "render game level10: %.3f ms/frame (p50 %.3f, p95 %.3f, p99 %.3f; %d meshes drawn, %d culled, %ld "
+        "triangles)\n",
+        game.mean, game.p50, game.p95, game.p99, gameStats.meshesDrawn, gameStats.meshesCulled,
+        gameStats.trianglesDrawn);
+    std::printf("render plain 200 draws: %.3f ms/frame (96000 triangles)\n", plain.mean);
     std::printf("render game cpu: %.3f ms/frame\n", game.cpu);
     std::printf("render plain cpu: %.3f ms/frame\n", plain.cpu);
     std::printf("render cpu ratio: %.2f\n", plain.cpu > 0.0 ? game.cpu / plain.cpu : 0.0);
@@ -407,6 +411,9 @@ int main(int argc, char** argv) {
     std::printf("render clear only: %.3f ms/frame\n", clear);
     std::printf("render ratio: %.2f\n", plain.mean > 0.0 ? game.mean / plain.mean : 0.0);
     std::printf("render engine ratio: %.2f\n", clear > 0.0 ? full / clear : 0.0);
-    std::printf("(%dx%d drawable)\n", device.drawableWidth(), device.drawableHeight());
+    std::printf("render game scale: %d %%\n", static_cast<int>(std::lround(gameScale * 100.0f)));
+    std::printf("(%dx%d drawable; the game's world drawn at %d%% of it%s)\n", device.drawableWidth(),
+                device.drawableHeight(), static_cast<int>(std::lround(gameScale * 100.0f)),
+                device.renderer()->softwareRasteriser() ? ", the driver drawing on the processor" : "");
     return 0;
 }

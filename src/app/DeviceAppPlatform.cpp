@@ -168,10 +168,11 @@ std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options,
     auto p = std::make_unique<DeviceAppPlatform>(options.frames, options.screenshot);
     DeviceOptions d;
     d.gles = options.gles || options.android.value_or(false);
-    d.renderScale = options.renderScale.value_or(1.0f);
-    // Pictures are taken at a fixed size so they compare between machines.
+    d.renderScale = options.renderScale;  // unless asked, what suits the driver
+    // Pictures are taken at a fixed size and at full scale, so they compare between machines.
     const GameOptions& saved = GameOptions::current();
     if (!options.screenshot.empty() || !options.scenario.empty()) {
+        d.renderScale = options.renderScale.value_or(1.0f);
         d.width = 1280;
         d.height = 720;
         p->setFixedSize(true);

@@ -273,7 +273,8 @@ Tideshift, an underwater action game. Without options it opens the game window.
                            controls, prints how it ended and exits 0 (won) or 1 (lost); with
                            --headless as fast as it goes, else in the window at real speed
   --render-scale S         draw the world at S (0.25 to 1) of the window's size and scale it
-                           up; the HUD stays sharp (for slow machines; default 1)
+                           up; the HUD stays sharp (default 1, or 0.6 where the driver
+                           draws on the processor; pictures and scenarios draw at 1)
   --gles                   draw with OpenGL ES 3.0 and GLSL ES shaders, as a phone does
                            (--platform android does this too)
   --idle-player            with --level N: nobody plays; the play checks watch the level

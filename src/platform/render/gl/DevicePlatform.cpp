@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <future>
+#include <string>
 
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/World.h"
@@ -103,7 +105,11 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         shutdown();
         return false;
     }
-    renderer_->setRenderScale(o.renderScale);
+    renderer_->setRenderScale(o.renderScale.value_or(renderer_->defaultRenderScale()));
+    if (renderer_->softwareRasteriser() && !o.renderScale)
+        Log::info("window: the driver draws on the processor, so the world is drawn at " +
+                  std::to_string(std::lround(renderer_->renderScale() * 100.0f)) +
+                  "% of the window and scaled up (--render-scale 1 for full size)");
     traceStartup("window: renderer ready");
     fullscreen_ = o.fullscreen;
     refreshSize();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +31,11 @@ struct DeviceOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool audio = true;
-    bool hidden = false;       // no window on screen (benchmarks, tests)
-    bool gles = false;         // an OpenGL ES 3.0 context with GLSL ES shaders, as on a phone
-    float renderScale = 1.0f;  // the world's share of the window's pixels (0.25..1)
+    bool hidden = false;  // no window on screen (benchmarks, tests)
+    bool gles = false;    // an OpenGL ES 3.0 context with GLSL ES shaders, as on a phone
+    // The world's share of the window's pixels (0.25..1); none: the renderer's choice for the driver
+    // (smaller on a software rasteriser).
+    std::optional<float> renderScale = 1.0f;
     std::string title = "Tideshift";
     std::string bindingsFile = GameFiles::dataPath("config/bindings.toml");
 };

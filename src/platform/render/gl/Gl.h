@@ -20,6 +20,7 @@
     X(PFNGLREADPIXELSPROC, glReadPixels)                           \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
     X(PFNGLFINISHPROC, glFinish)                                   \
+    X(PFNGLFLUSHPROC, glFlush)                                     \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \

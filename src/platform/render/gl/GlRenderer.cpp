@@ -581,6 +581,9 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     // The first frame needs only the water and the UI: each surface program is linked for the first
     // mesh that needs it, the meshes' textures wait for their first use or finishStartup().
     dialect_ = dialect;
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+        softwareRasteriser_ = isSoftwareRasteriser(name);
+    stagedFlushes_ = softwareRasteriser_;
     auto programs = shaderPrograms();
     sky_.id = link(dialect, programs[1]);
     ui_.id = link(dialect, programs[2]);
@@ -623,6 +626,13 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     glBindVertexArray(0);
     ready_ = true;
     return true;
+}
+
+bool GlRenderer::isSoftwareRasteriser(std::string_view name) {
+    for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer",
+                                  "Software Renderer", "GDI Generic", "Basic Render Driver"})
+        if (name.find(soft) != std::string_view::npos) return true;
+    return false;
 }
 
 void GlRenderer::finishStartup() {
@@ -1111,6 +1121,7 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshesDrawn;
+        stats_.trianglesDrawn += g->count / 3;
     };
 
     // Opaque nearest first, so the depth test turns away hidden pixels before they are shaded.
@@ -1122,7 +1133,14 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (auto& [d, r] : byDistance) draw(r);
+    const std::size_t opaqueCount = byDistance.size();
+    for (std::size_t i = 0; i < opaqueCount; ++i) {
+        draw(byDistance[i].second);
+        // A hand-over at each stage's end but the last (the frame's own flush ends that one).
+        if (stagedFlushes_ && i + 1 < opaqueCount &&
+            (i + 1) * kFlushStages / opaqueCount != i * kFlushStages / opaqueCount)
+            glFlush();
+    }
 
     drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);
     current = 0;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Font;
 struct RenderStats {
     int meshesDrawn = 0;
     int meshesCulled = 0;
+    long trianglesDrawn = 0;  // of the world's meshes
     int uiVertices = 0;
 };
 
@@ -123,6 +125,20 @@ public:
     // the UI is always drawn at full size. Below 1 it trades sharpness for speed on slow machines.
     void setRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // Whether the driver draws on the processor (Mesa's llvmpipe, SwiftShader, a system's fallback), from
+    // its renderer name as read at init.
+    bool softwareRasteriser() const { return softwareRasteriser_; }
+    static bool isSoftwareRasteriser(std::string_view rendererName);
+    // The render scale a machine gets unless it asks for one: full size on a graphics chip; on a
+    // software rasteriser, where each pixel costs processor time, kSoftwareRenderScale.
+    static constexpr float kSoftwareRenderScale = 0.6f;
+    float defaultRenderScale() const { return softwareRasteriser_ ? kSoftwareRenderScale : 1.0f; }
+    // On (the default on a software rasteriser): the opaque meshes are handed to the rasteriser in
+    // kFlushStages parts, so its threads shade the first while the driver still sets up the rest
+    // on this one. Off elsewhere: a phone's tiled chip would store and reload its tiles each time.
+    void setStagedFlushes(bool on) { stagedFlushes_ = on; }
+    bool stagedFlushes() const { return stagedFlushes_; }
+    static constexpr int kFlushStages = 3;
     // On (the default): each draw runs a program fitted to the parts its surface shows, with only
     // the lights that reach it. Off: every draw runs every part and every light, in one program
     // that switches them by uniform: the slow reference the fitted programs must match.
@@ -175,6 +191,8 @@ private:
     bool bindOffscreen(int width, int height);
     void releaseOffscreen();
     float renderScale_ = 1.0f;
+    bool softwareRasteriser_ = false;
+    bool stagedFlushes_ = false;
     Offscreen offscreen_;
     GlslDialect dialect_ = GlslDialect::Desktop330;
     bool fittedShading_ = true;

@@ -270,6 +270,38 @@ TEST_P(DevicePlatformDialectTest, EachSurfaceProgramDrawsWhatTheProgramWithEvery
     }
 }
 
+TEST_P(DevicePlatformDialectTest, HandingTheOpaqueMeshesOverInStagesDrawsTheSamePicture) {
+    buildEverySurface(*world);
+    const bool usual = device.renderer()->stagedFlushes();
+    device.renderer()->setStagedFlushes(false);
+    const std::vector<unsigned char> whole = frame();
+    device.renderer()->setStagedFlushes(true);
+    const std::vector<unsigned char> staged = frame();
+    device.renderer()->setStagedFlushes(usual);
+    ASSERT_GE(device.renderer()->stats().meshesDrawn, GlRenderer::kFlushStages * 2);
+    ASSERT_EQ(whole.size(), staged.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != staged[i];
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST(GlRendererDriver, OnlyDriversThatDrawOnTheProcessorCountAsSoftware) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Apple Software Renderer", true},
+        {"GDI Generic", true},
+        {"Microsoft Basic Render Driver", true},
+        {"Mesa DRI Intel(R) HD Graphics", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"Adreno (TM) 640", false},
+        {"", false},
+    };
+    for (auto [name, software] : cases) EXPECT_EQ(GlRenderer::isSoftwareRasteriser(name), software) << name;
+}
+
 TEST_P(DevicePlatformDialectTest, LightsPastThePerPixelShareStillLightAFineSurfacePerVertex) {
     RenderSettings::current().ambient = Vec3(0.05f);
     world->findByName("Sun")->getComponent<Light>()->intensity = 0.0f;

@@ -543,6 +543,10 @@ MipChain GlRenderer::mipChain(int w, int h, const unsigned char* pixels, bool si
     return chain;
 }
 
+MipChain GlRenderer::fontAtlas(const Font& font) {
+    return mipChain(Font::kAtlasSize, Font::kAtlasSize, font.atlas().data(), true, false);
+}
+
 MipChain GlRenderer::proceduralTexture(const std::string& name) {
     TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
     return mipChain(img.width, img.height, img.rgba.data(), false, name != "circle" && name != "rings");
@@ -551,6 +555,9 @@ MipChain GlRenderer::proceduralTexture(const std::string& name) {
 RendererAssets GlRenderer::prepareAssets() {
     RendererAssets a = prepareUiAssets();
     a.firstFrameFirst = false;
+    for (auto [font, atlas] : {std::pair{a.body, &a.bodyAtlas}, std::pair{a.title, &a.titleAtlas},
+                               std::pair{a.icons, &a.iconAtlas}})
+        if (font) *atlas = fontAtlas(*font);
     for (const auto& name : ProceduralTextures::names())
         a.textures.emplace_back(name, proceduralTexture(name));
     return a;
@@ -563,8 +570,12 @@ RendererAssets GlRenderer::prepareUiAssets() {
     a.title = Font::title();
     a.icons = Font::icons();
     traceStartup("assets: fonts laid out");
+    // The full-size level only: the others are made and uploaded after the first frame.
     auto atlas = [](const Font* f) {
-        return f ? mipChain(Font::kAtlasSize, Font::kAtlasSize, f->atlas().data(), true, false) : MipChain{};
+        MipChain c;
+        c.singleChannel = true;
+        if (f) c.levels.push_back({Font::kAtlasSize, Font::kAtlasSize, f->atlas()});
+        return c;
     };
     a.bodyAtlas = atlas(a.body);
     a.titleAtlas = atlas(a.title);
@@ -590,24 +601,26 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     uiColour_.id = link(dialect, programs[3]);
     if (!sky_.id || !ui_.id || !uiColour_.id) return false;
     traceStartup("renderer: programs linked");
-    workshop_ =
-        std::make_unique<TextureWorkshop>(ProceduralTextures::names(), &GlRenderer::proceduralTexture);
-    for (auto& [name, chain] : assets.textures) workshop_->put(name, std::move(chain));
     font_ = assets.body;
     titleFont_ = assets.title;
     iconFont_ = assets.icons;
-    // For a first frame, the atlases' full-size level only; their smaller levels follow after it.
+    // The textures wait in the workshop; for a first frame, so do the atlases' smaller levels.
+    std::vector<std::string> names = ProceduralTextures::names();
     for (auto [font, texture, atlas] : {std::tuple{font_, &fontTexture_, &assets.bodyAtlas},
                                         std::tuple{titleFont_, &titleTexture_, &assets.titleAtlas},
                                         std::tuple{iconFont_, &iconTexture_, &assets.iconAtlas}}) {
         if (!font) continue;
-        if (!assets.firstFrameFirst) {
-            *texture = makeTexture(*atlas);
-            continue;
-        }
-        *texture = makeTexture(*atlas, 1);
-        atlasMips_.emplace_back(*texture, std::move(*atlas));
+        *texture = makeTexture(*atlas);
+        if (!assets.firstFrameFirst) continue;
+        std::string name = "font atlas " + std::to_string(*texture);
+        names.insert(names.begin(), name);  // first: the menus' text is drawn from them
+        atlasLevels_.emplace(std::move(name), std::pair{*texture, font});
     }
+    workshop_ = std::make_unique<TextureWorkshop>(names, [atlases = atlasLevels_](const std::string& name) {
+        auto it = atlases.find(name);
+        return it != atlases.end() ? fontAtlas(*it->second.second) : proceduralTexture(name);
+    });
+    for (auto& [name, chain] : assets.textures) workshop_->put(name, std::move(chain));
     traceStartup("renderer: font atlases uploaded");
     glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &uiVao_);
@@ -643,16 +656,20 @@ void GlRenderer::finishStartup() {
 
 void GlRenderer::uploadFinishedTextures() {
     if (!ready_ || !started_) return;
-    for (auto& [name, chain] : workshop_->takeFinished()) textures_[name] = uploadTexture(chain);
-    if (atlasMips_.empty()) return;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (auto& [texture, chain] : atlasMips_) {
-        glBindTexture(GL_TEXTURE_2D, texture);
+    for (auto& [name, chain] : workshop_->takeFinished()) {
+        auto atlas = atlasLevels_.find(name);
+        if (atlas == atlasLevels_.end()) {
+            textures_[name] = uploadTexture(chain);
+            continue;
+        }
+        // An atlas's smaller levels, beside the full-size one the first frame drew with.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, atlas->second.first);
         uploadLevels(chain, 1, chain.levels.size());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        atlasLevels_.erase(atlas);
     }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    atlasMips_.clear();
 }
 
 GLuint GlRenderer::uploadTexture(const MipChain& chain) {

@@ -98,6 +98,8 @@ public:
     static RendererAssets prepareUiAssets();
     // One procedural texture's pixels with their mip levels; any thread.
     static MipChain proceduralTexture(const std::string& name);
+    // A font's atlas with its mip levels; any thread.
+    static MipChain fontAtlas(const Font& font);
     static MipChain mipChain(int width, int height, const unsigned char* pixels, bool singleChannel,
                              bool repeat);
 
@@ -206,8 +208,9 @@ private:
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
     std::unique_ptr<TextureWorkshop> workshop_;  // textures not uploaded yet
-    // The font atlases' smaller levels, uploaded after the first frame (which samples level 0).
-    std::vector<std::pair<GLuint, MipChain>> atlasMips_;
+    // The font atlases whose smaller levels the workshop makes after the first frame (which
+    // samples level 0), by their name there.
+    std::map<std::string, std::pair<GLuint, const Font*>> atlasLevels_;
     bool started_ = false;                        // finishStartup has run
     GLuint uploadTexture(const MipChain& chain);  // keeps the active unit's binding
     GLuint fontTexture_ = 0, titleTexture_ = 0, iconTexture_ = 0;

@@ -110,6 +110,13 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         Log::info("window: the driver draws on the processor, so the world is drawn at " +
                   std::to_string(std::lround(renderer_->renderScale() * 100.0f)) +
                   "% of the window and scaled up (--render-scale 1 for full size)");
+    // A first frame (menus over the water) is drawn at full size: on a software rasteriser the
+    // first upscale of a smaller picture costs tens of milliseconds of code generation, better
+    // spent once that frame is on screen. A scale asked for holds from the first frame.
+    if (!o.renderScale && renderer_->renderScale() < 1.0f) {
+        scaleAfterFirstFrame_ = renderer_->renderScale();
+        renderer_->setRenderScale(1.0f);
+    }
     traceStartup("window: renderer ready");
     fullscreen_ = o.fullscreen;
     refreshSize();
@@ -126,7 +133,10 @@ bool DevicePlatform::init(const DeviceOptions& o) {
 void DevicePlatform::startAfterFirstFrame() {
     if (started_ || !window_) return;
     started_ = true;
-    if (renderer_) renderer_->finishStartup();
+    if (renderer_) {
+        renderer_->finishStartup();
+        if (scaleAfterFirstFrame_) renderer_->setRenderScale(*scaleAfterFirstFrame_);
+    }
     icon_ = std::async(std::launch::async, [] { return drawAppIcon(64); });
     traceStartup("after first frame: texture and icon workers started");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {

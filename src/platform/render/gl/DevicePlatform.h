@@ -94,7 +94,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlControllers> controllers_;
-    std::future<TextureImage> icon_;  // drawn after the first frame, set when ready
+    std::future<TextureImage> icon_;             // drawn after the first frame, set when ready
+    std::optional<float> scaleAfterFirstFrame_;  // the driver's render scale, from the second frame
     InputBindings bindings_;
     PointerInput pointers_;
     std::function<void()> inputHook_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -460,6 +461,29 @@ TEST_F(DevicePlatformTest, TheWindowKeepsF11AndF12AndTellsOfLifeEvents) {
     EXPECT_EQ(std::count(events.begin(), events.end(), AppEvent::LowMemory), 1);
     events = device.takeAppEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), AppEvent::LowMemory), 0) << "taken once";
+}
+
+// The driver's own render scale waits for the second frame; one asked for holds from the first.
+TEST(DevicePlatformStartTest, TheFirstFrameIsDrawnAtFullSizeUnlessAScaleIsAskedFor) {
+    for (std::optional<float> asked : {std::optional<float>{}, std::optional<float>{0.5f}}) {
+        SCOPED_TRACE(asked ? "asked for 0.5" : "the driver's");
+        DevicePlatform device;
+        DeviceOptions o;
+        o.width = 320;
+        o.height = 180;
+        o.vsync = false;
+        o.audio = false;
+        o.hidden = true;
+        o.renderScale = asked;
+        if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
+        const float driver = device.renderer()->defaultRenderScale();
+        World world;
+        world.createObject("Main Camera")->addComponent<Camera>();
+        device.render(world);
+        EXPECT_FLOAT_EQ(device.renderer()->renderScale(), asked ? *asked : 1.0f);
+        device.present();
+        EXPECT_FLOAT_EQ(device.renderer()->renderScale(), asked ? *asked : driver);
+    }
 }
 
 }  // namespace

@@ -267,24 +267,30 @@ void main() {
 }
 )";
 
+// The water is smooth across the screen, so it is found per vertex of a coarse grid and only
+// passed on per pixel (a software rasteriser shades every pixel the background covers).
+constexpr int kSkyColumns = 32, kSkyRows = 18;
 constexpr const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
-out vec4 vFar;
+uniform vec3 uCamPos;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far plane's point under each corner, divided per pixel (exact across the triangle).
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cell % 32 + cx) / 32.0, float(cell / 32 + cy) / 18.0) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vColor = background(normalize(far.xyz / far.w - uCamPos));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFs = R"(
-in vec4 vFar;
+in vec3 vColor;
 out vec4 fragColor;
-uniform vec3 uCamPos;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
-    fragColor = vec4(background(dir), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -508,7 +514,7 @@ ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool swit
 std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
     std::vector<ShaderProgramSource> out{
         surfaceProgram(0, true),
-        {"background", kSkyVs, std::string(kBackgroundGlsl) + kSkyFs},
+        {"background", std::string(kBackgroundGlsl) + kSkyVs, kSkyFs},
         {"UI", kUiVs, kUiFs},
         {"UI colour", kUiVs, kUiColourFs},
     };
@@ -885,7 +891,7 @@ void GlRenderer::drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4
     setBackgroundUniforms(sky_.at("uGradient"), sky_.at("uFogMode"), sky_.at("uFogColor"), sky_.at("uDeep"),
                           sky_.at("uSurface"), sky_.at("uClear"), clearColor);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }

@@ -511,7 +511,19 @@ void World::walk(Hook hook) {
     for (std::size_t i = 0; i < list.stretches.size(); ++i) {
         const HookList::Stretch s = list.stretches[i];
         if (s.begin >= n) break;
-        s.run(list.items, s.begin, std::min(s.end, n));
+        if (s.end - s.begin > 1) {
+            s.run(list.items, s.begin, std::min(s.end, n));
+            continue;
+        }
+        // A stretch of one is cheaper through the virtual hook than through its run.
+        Behaviour* b = list.items[s.begin];
+        if (!b || !b->started_) continue;
+        if (hook == kUpdate)
+            b->onUpdate();
+        else if (hook == kLate)
+            b->onLateUpdate();
+        else
+            b->onPhysicsStep();
     }
     list.walking = false;
 }
@@ -541,9 +553,11 @@ void World::runPhysics() {
         physicsAccum_ -= kPhysicsStep;
         ++steps;
         inPhysics_ = true;
+        stepTime_ = static_cast<float>(kPhysicsStep);
         walk(kPhysics);
         if (physics_) physics_->simulate(kPhysicsStep);
         inPhysics_ = false;
+        stepTime_ = static_cast<float>(frameTime_);
         if (physics_) physics_->dispatchContacts();
         ++physicsSteps_;
     }
@@ -568,6 +582,7 @@ void World::runFrame(double realDt) {
     unscaledFrameTime_ = std::min(realDt, kMaxFrameTime);
     frameTime_ = unscaledFrameTime_ * timeScale_;
     gameTime_ += frameTime_;
+    stepTime_ = static_cast<float>(frameTime_);
     ++frameCount_;
 
     applySceneLoad();

@@ -135,9 +135,7 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s);
     // Game-time step of this frame (the fixed step inside physics).
-    float frameTime() const {
-        return inPhysics_ ? static_cast<float>(kPhysicsStep) : static_cast<float>(frameTime_);
-    }
+    float frameTime() const { return stepTime_; }
     float unscaledFrameTime() const { return static_cast<float>(unscaledFrameTime_); }
     double gameTime() const { return gameTime_; }
     double realTime() const { return realTime_; }
@@ -257,6 +255,7 @@ private:
     unsigned long long frameCount_ = 0;
     unsigned long long physicsSteps_ = 0;
     bool inPhysics_ = false;
+    float stepTime_ = 0.0f;  // what frameTime() reads: the fixed step inside physics, else frameTime_
 };
 
 // ---- what scripts call

@@ -506,6 +506,28 @@ TEST_F(WorldTest, UpdatesKeepTheirOrderAcrossTypesThroughChangesMidWalk) {
     EXPECT_EQ(world.walkSizes().update, 5u);
 }
 
+// Reads time::deltaTime() in each per-frame hook.
+class StepReader : public Behaviour {
+    TS_COMPONENT(StepReader)
+public:
+    std::vector<float> physics, updates, lates;
+    void onPhysicsStep() override { physics.push_back(time::deltaTime()); }
+    void onUpdate() override { updates.push_back(time::deltaTime()); }
+    void onLateUpdate() override { lates.push_back(time::deltaTime()); }
+};
+
+TEST_F(WorldTest, DeltaTimeIsTheFixedStepInPhysicsAndTheScaledFrameElsewhere) {
+    auto* r = world.createObject("o")->addComponent<StepReader>();
+    world.setTimeScale(0.5f);
+    world.runFrame(0.1);  // 0.05 of game time: two steps
+    world.setTimeScale(1.0f);
+    world.runFrame(0.01);  // with the 0.01 left over: one step
+    EXPECT_EQ(r->physics, (std::vector<float>{0.02f, 0.02f, 0.02f}));
+    EXPECT_EQ(r->updates, (std::vector<float>{0.05f, 0.01f}));
+    EXPECT_EQ(r->lates, (std::vector<float>{0.05f, 0.01f}));
+    EXPECT_FLOAT_EQ(world.frameTime(), 0.01f);
+}
+
 TEST_F(WorldTest, InvokeAndInvokeRepeatingKeepTheirSchedule) {
     auto* q = world.createObject("o")->addComponent<Sequencer>();
     frames(1);

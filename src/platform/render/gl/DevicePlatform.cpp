@@ -137,8 +137,7 @@ void DevicePlatform::startAfterFirstFrame() {
         renderer_->finishStartup();
         if (scaleAfterFirstFrame_) renderer_->setRenderScale(*scaleAfterFirstFrame_);
     }
-    icon_ = std::async(std::launch::async, [] { return drawAppIcon(64); });
-    traceStartup("after first frame: texture and icon workers started");
+    traceStartup("after first frame: texture worker started");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         controllers_ = std::make_unique<SdlControllers>();
         controllers_->openAll();
@@ -147,12 +146,19 @@ void DevicePlatform::startAfterFirstFrame() {
         Log::error(std::string("input: controllers are not available (") + SDL_GetError() +
                    "); keyboard, mouse and touch still work");
     }
+}
+
+// The second frame builds what the first left out and needs the texture worker: the sound
+// device and the window icon start after it, so their threads do not hold it back either.
+void DevicePlatform::startAfterSecondFrame() {
+    if (secondStarted_ || !window_) return;
+    secondStarted_ = true;
+    icon_ = std::async(std::launch::async, [] { return drawAppIcon(64); });
     // The sound device opens on a thread of its own, after the controllers: SDL does not lock its
     // count of started subsystems, so the two must not start at once.
     if (wantAudio_) {
         audio_ = std::make_unique<SdlAudio>();
         audio_->open();
-        traceStartup("after first frame: sound opening");
     }
 }
 
@@ -377,6 +383,7 @@ void DevicePlatform::renderClearOnly(World& world) {
 void DevicePlatform::present() {
     if (window_ && !background_) SDL_GL_SwapWindow(window_);
     if (!started_) traceStartup("frame: presented");
+    if (started_) startAfterSecondFrame();
     startAfterFirstFrame();
 }
 

@@ -60,7 +60,7 @@ public:
     double frameSeconds();
     void render(World& world);
     void renderClearOnly(World& world);
-    // Shows the frame. After the first, starts the controllers and the sound.
+    // Shows the frame. After the first, starts the controllers; after the second, the sound.
     void present();
     // Writes what render() drew (call before present()) as a PNG.
     bool screenshot(const std::string& path);
@@ -85,6 +85,7 @@ private:
     void refreshSize();
     void setWindowIcon(TextureImage icon);
     void startAfterFirstFrame();
+    void startAfterSecondFrame();
     Vec2 toScreen(int x, int y) const;  // window points (y down) to drawable pixels (y up)
     void handle(const SDL_Event& e);
     void shutdown();
@@ -101,6 +102,7 @@ private:
     std::function<void()> inputHook_;
     bool wantAudio_ = true;
     bool started_ = false;
+    bool secondStarted_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;
     bool minimised_ = false;

@@ -511,13 +511,22 @@ ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool swit
     return {name, common + kMeshVs, common + kMeshFs};
 }
 
-std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
-    std::vector<ShaderProgramSource> out{
-        surfaceProgram(0, true),
+namespace {
+
+// The programs init() links: all a first frame draws with (the water and the UI).
+std::vector<ShaderProgramSource> startPrograms() {
+    return {
         {"background", std::string(kBackgroundGlsl) + kSkyVs, kSkyFs},
         {"UI", kUiVs, kUiFs},
         {"UI colour", kUiVs, kUiColourFs},
     };
+}
+
+}  // namespace
+
+std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
+    std::vector<ShaderProgramSource> out{surfaceProgram(0, true)};
+    for (auto& p : startPrograms()) out.push_back(std::move(p));
     // Each part on its own, none, and all of them (with either fog).
     constexpr std::uint32_t kAll = (1u << kSurfaceFeatureCount) - 1;
     constexpr std::uint32_t kSomeLights = 4u << kSurfacePixelLightsShift | 1u << kSurfaceDirLightsShift;
@@ -601,10 +610,10 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
         softwareRasteriser_ = isSoftwareRasteriser(name);
     stagedFlushes_ = softwareRasteriser_;
-    auto programs = shaderPrograms();
-    sky_.id = link(dialect, programs[1]);
-    ui_.id = link(dialect, programs[2]);
-    uiColour_.id = link(dialect, programs[3]);
+    const auto programs = startPrograms();
+    sky_.id = link(dialect, programs[0]);
+    ui_.id = link(dialect, programs[1]);
+    uiColour_.id = link(dialect, programs[2]);
     if (!sky_.id || !ui_.id || !uiColour_.id) return false;
     traceStartup("renderer: programs linked");
     font_ = assets.body;

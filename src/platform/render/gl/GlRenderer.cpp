@@ -829,14 +829,20 @@ bool GlRenderer::bindOffscreen(int width, int height) {
     }
     releaseOffscreen();
     glGenFramebuffers(1, &offscreen_.fbo);
-    glGenRenderbuffers(1, &offscreen_.color);
+    // The colour is a texture, so the upscale is a draw by the UI's program, already built.
+    glGenTextures(1, &offscreen_.color);
+    glBindTexture(GL_TEXTURE_2D, offscreen_.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glGenRenderbuffers(1, &offscreen_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, offscreen_.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, offscreen_.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreen_.color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreen_.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreen_.depth);
     offscreen_.width = width;
     offscreen_.height = height;
@@ -851,7 +857,7 @@ bool GlRenderer::bindOffscreen(int width, int height) {
 void GlRenderer::releaseOffscreen() {
     if (!offscreen_.fbo) return;
     glDeleteFramebuffers(1, &offscreen_.fbo);
-    glDeleteRenderbuffers(1, &offscreen_.color);
+    glDeleteTextures(1, &offscreen_.color);
     glDeleteRenderbuffers(1, &offscreen_.depth);
     offscreen_ = {};
 }
@@ -876,15 +882,32 @@ void GlRenderer::render(World& world, int width, int height) {
         float aspect = static_cast<float>(width) / static_cast<float>(height);
         drawMeshes(world, *cam, aspect, time);
     }
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-    }
+    if (scaled) drawUpscaled(width, height);
     drawUi(width, height);
     collectGarbage();
+}
+
+// The smaller picture of the world over the whole window, filtered, by the UI's textured program: a
+// blit of a different size would have the driver build a program of its own on the first frame.
+void GlRenderer::drawUpscaled(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(ui_.id);
+    glUniform2f(ui_.at("uScale"), 2.0f, 2.0f);  // 0..1 onto the window
+    glUniform1i(ui_.at("uTex"), 0);
+    glUniform1i(ui_.at("uAlphaTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, offscreen_.color);
+    const UiVertex quad[6] = {{Vec2(0, 0), Vec2(0, 0)}, {Vec2(1, 0), Vec2(1, 0)}, {Vec2(1, 1), Vec2(1, 1)},
+                              {Vec2(0, 0), Vec2(0, 0)}, {Vec2(1, 1), Vec2(1, 1)}, {Vec2(0, 1), Vec2(0, 1)}};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
 }
 
 // Drawn after the opaque meshes at the far plane, so the depth test skips every pixel they cover.

@@ -182,6 +182,7 @@ private:
     void drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double time);
     void drawMeshes(World& world, Camera& cam, float aspect, double time);
     void drawUi(int width, int height);
+    void drawUpscaled(int width, int height);
     void collectGarbage();
 
     bool ready_ = false;

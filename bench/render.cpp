@@ -46,6 +46,7 @@ using namespace ts;
 namespace {
 
 int gFrames = 300;
+constexpr int kRounds = 10;  // turns of the game and the plain draws
 
 void buildScene(World& w) {
     GameObject* cam = w.createObject("Main Camera");
@@ -167,60 +168,58 @@ public:
 };
 
 // Level 10 as a player meets it, in the window: the autopilot plays, the level restarts when won.
-Spread gameFrames(DevicePlatform& device, int warmup, const char* screenshot) {
-    constexpr int kLevel = 10;
-    Log::setConsoleEnabled(false);
-    Settings::openInMemory();
-    Random::setGlobalSeed(Random::kDefaultSeed);
-    World world;
-    UiFrame ui;
-    std::unique_ptr<Autoplay> pilot;
-    registerScenes(world);
-    world.makeCurrent();
-    world.addSystem(&ui);
-    auto start = [&] {
-        if (pilot) world.removeSystem(pilot.get());
+class GameRun {
+public:
+    GameRun(DevicePlatform& device, int warmup) : device_(device), warmup_(warmup) {
+        Log::setConsoleEnabled(false);
+        Settings::openInMemory();
+        Random::setGlobalSeed(Random::kDefaultSeed);
+        registerScenes(world_);
+        world_.makeCurrent();
+        world_.addSystem(&ui_);
+        start();
+        for (int i = 0; i < 20; ++i) frame();  // warm the driver's caches
+    }
+    ~GameRun() {
+        world_.removeSystem(pilot_.get());
+        world_.removeSystem(&ui_);
+        Log::setConsoleEnabled(true);
+    }
+    // One frame as the main loop runs it.
+    void frame() {
+        if (pilot_->finished()) start();
+        device_.pumpEvents();
+        world_.runFrame(kDt);
+        device_.render(world_);
+        device_.present();
+    }
+    void screenshot(const char* path) {
+        world_.runFrame(kDt);
+        device_.render(world_);
+        device_.screenshot(path);
+    }
+
+private:
+    void start() {
+        constexpr int kLevel = 10;
+        if (pilot_) world_.removeSystem(pilot_.get());
         resetSharedValuesForTests();
         Application::clearQuitRequest();
         Settings::setInt(kLevelNo, kLevel);
-        pilot = std::make_unique<Autoplay>(kLevel);
-        pilot->setFireAtWill(true);
-        world.addSystem(pilot.get());
-        world.loadScene(kGamePlaySceneName);
+        pilot_ = std::make_unique<Autoplay>(kLevel);
+        pilot_->setFireAtWill(true);
+        world_.addSystem(pilot_.get());
+        world_.loadScene(kGamePlaySceneName);
         // The opening camera move runs without drawing; the measure starts with the controls up.
-        for (int i = 0; i < warmup; ++i) world.runFrame(kDt);
-    };
-    start();
-    std::vector<double> ms;
-    for (int i = 0; i < 20; ++i) {  // warm the driver's caches
-        device.pumpEvents();
-        world.runFrame(kDt);
-        device.render(world);
-        device.present();
+        for (int i = 0; i < warmup_; ++i) world_.runFrame(kDt);
     }
-    double cpu = 0.0;
-    while (static_cast<int>(ms.size()) < gFrames) {
-        if (pilot->finished()) start();
-        const double c0 = processCpuMs();
-        const auto t0 = std::chrono::steady_clock::now();
-        device.pumpEvents();
-        world.runFrame(kDt);
-        device.render(world);
-        device.present();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        cpu += processCpuMs() - c0;
-    }
-    world.runFrame(kDt);
-    device.render(world);
-    if (screenshot) device.screenshot(screenshot);
-    world.removeSystem(pilot.get());
-    world.removeSystem(&ui);
-    Log::setConsoleEnabled(true);
-    Spread out = spreadOf(ms);
-    out.cpu = cpu / gFrames;
-    return out;
-}
+
+    DevicePlatform& device_;
+    int warmup_;
+    World world_;
+    UiFrame ui_;
+    std::unique_ptr<Autoplay> pilot_;
+};
 
 // ---------------------------------------------------------------- plain OpenGL
 
@@ -275,74 +274,100 @@ std::vector<float> plainMesh() {
     return v;
 }
 
-Spread plainFrames(DevicePlatform& device) {
-    const unsigned prog = gl::glCreateProgram();
-    const unsigned vs = compile(GL_VERTEX_SHADER, kPlainVertex),
-                   fs = compile(GL_FRAGMENT_SHADER, kPlainFragment);
-    gl::glAttachShader(prog, vs);
-    gl::glAttachShader(prog, fs);
-    gl::glLinkProgram(prog);
-    const std::vector<float> mesh = plainMesh();
-    const int vertices = static_cast<int>(mesh.size() / 6);
-    unsigned vao = 0, vbo = 0;
-    gl::glGenVertexArrays(1, &vao);
-    gl::glBindVertexArray(vao);
-    gl::glGenBuffers(1, &vbo);
-    gl::glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    gl::glBufferData(GL_ARRAY_BUFFER, static_cast<long>(mesh.size() * sizeof(float)), mesh.data(),
-                     GL_STATIC_DRAW);
-    gl::glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    gl::glEnableVertexAttribArray(0);
-    gl::glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
-    gl::glEnableVertexAttribArray(1);
-    const int mvpAt = gl::glGetUniformLocation(prog, "uMvp");
-    const int modelAt = gl::glGetUniformLocation(prog, "uModel");
-    const int colorAt = gl::glGetUniformLocation(prog, "uColor");
-    const float aspect =
-        static_cast<float>(device.drawableWidth()) / static_cast<float>(device.drawableHeight());
-    const Mat4 viewProj = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f) *
-                          glm::lookAt(Vec3(0, 6, -12), Vec3(0, 0, 10), Vec3(0, 1, 0));
-    auto frame = [&] {
-        device.pumpEvents();
-        gl::glViewport(0, 0, device.drawableWidth(), device.drawableHeight());
+// What a plain OpenGL program pays for 200 draws of a 480-triangle lit mesh.
+class PlainRun {
+public:
+    explicit PlainRun(DevicePlatform& device) : device_(device) {
+        prog_ = gl::glCreateProgram();
+        vs_ = compile(GL_VERTEX_SHADER, kPlainVertex);
+        fs_ = compile(GL_FRAGMENT_SHADER, kPlainFragment);
+        gl::glAttachShader(prog_, vs_);
+        gl::glAttachShader(prog_, fs_);
+        gl::glLinkProgram(prog_);
+        const std::vector<float> mesh = plainMesh();
+        vertices_ = static_cast<int>(mesh.size() / 6);
+        gl::glGenVertexArrays(1, &vao_);
+        gl::glBindVertexArray(vao_);
+        gl::glGenBuffers(1, &vbo_);
+        gl::glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        gl::glBufferData(GL_ARRAY_BUFFER, static_cast<long>(mesh.size() * sizeof(float)), mesh.data(),
+                         GL_STATIC_DRAW);
+        gl::glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        gl::glEnableVertexAttribArray(0);
+        gl::glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+        gl::glEnableVertexAttribArray(1);
+        gl::glBindVertexArray(0);
+        mvpAt_ = gl::glGetUniformLocation(prog_, "uMvp");
+        modelAt_ = gl::glGetUniformLocation(prog_, "uModel");
+        colorAt_ = gl::glGetUniformLocation(prog_, "uColor");
+        const float aspect =
+            static_cast<float>(device.drawableWidth()) / static_cast<float>(device.drawableHeight());
+        viewProj_ = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f) *
+                    glm::lookAt(Vec3(0, 6, -12), Vec3(0, 0, 10), Vec3(0, 1, 0));
+        for (int i = 0; i < 60; ++i) frame();  // it takes some frames to reach its pace
+    }
+    ~PlainRun() {
+        gl::glDeleteBuffers(1, &vbo_);
+        gl::glDeleteVertexArrays(1, &vao_);
+        gl::glDeleteProgram(prog_);
+        gl::glDeleteShader(vs_);
+        gl::glDeleteShader(fs_);
+    }
+    void frame() {
+        device_.pumpEvents();
+        // Its own state each frame: the game's frames in between leave theirs behind.
+        gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::glViewport(0, 0, device_.drawableWidth(), device_.drawableHeight());
         gl::glEnable(GL_DEPTH_TEST);
+        gl::glDepthFunc(GL_LESS);
+        gl::glDepthMask(GL_TRUE);
+        gl::glDisable(GL_BLEND);
         gl::glEnable(GL_CULL_FACE);
+        gl::glCullFace(GL_BACK);
+        gl::glFrontFace(GL_CW);  // the sphere winds clockwise seen from outside, as the engine's meshes do
         gl::glClearColor(0.02f, 0.15f, 0.25f, 1.0f);
         gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gl::glUseProgram(prog);
-        gl::glBindVertexArray(vao);
+        gl::glUseProgram(prog_);
+        gl::glBindVertexArray(vao_);
         for (int i = 0; i < 200; ++i) {
             const Mat4 model =
                 glm::translate(Mat4(1.0f), Vec3(-14.0f + 1.5f * static_cast<float>(i % 20), 0.5f,
                                                 2.0f + 3.0f * static_cast<float>(i / 20)));
-            const Mat4 mvp = viewProj * model;
-            gl::glUniformMatrix4fv(mvpAt, 1, GL_FALSE, &mvp[0][0]);
-            gl::glUniformMatrix4fv(modelAt, 1, GL_FALSE, &model[0][0]);
-            gl::glUniform3f(colorAt, 0.3f + 0.07f * static_cast<float>(i % 10), 0.5f, 0.6f);
-            gl::glDrawArrays(GL_TRIANGLES, 0, vertices);
+            const Mat4 mvp = viewProj_ * model;
+            gl::glUniformMatrix4fv(mvpAt_, 1, GL_FALSE, &mvp[0][0]);
+            gl::glUniformMatrix4fv(modelAt_, 1, GL_FALSE, &model[0][0]);
+            gl::glUniform3f(colorAt_, 0.3f + 0.07f * static_cast<float>(i % 10), 0.5f, 0.6f);
+            gl::glDrawArrays(GL_TRIANGLES, 0, vertices_);
         }
-        device.present();
-    };
-    for (int i = 0; i < 20; ++i) frame();
-    std::vector<double> ms;
-    const double c0 = processCpuMs();
-    for (int i = 0; i < gFrames; ++i) {
+        gl::glBindVertexArray(0);
+        device_.present();
+    }
+
+private:
+    DevicePlatform& device_;
+    unsigned prog_ = 0, vs_ = 0, fs_ = 0, vao_ = 0, vbo_ = 0;
+    int vertices_ = 0, mvpAt_ = -1, modelAt_ = -1, colorAt_ = -1;
+    Mat4 viewProj_{1.0f};
+};
+
+// Frames of one kind, timed one by one: wall milliseconds into `ms`, processor time added to `cpu`.
+template <class Run>
+void timeFrames(Run& run, int n, std::vector<double>& ms, double& cpu) {
+    for (int i = 0; i < n; ++i) {
+        const double c0 = processCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
-        frame();
+        run.frame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu += processCpuMs() - c0;
     }
-    const double cpu = (processCpuMs() - c0) / gFrames;
-    gl::glBindVertexArray(0);
-    gl::glDeleteBuffers(1, &vbo);
-    gl::glDeleteVertexArrays(1, &vao);
-    gl::glDeleteProgram(prog);
-    gl::glDeleteShader(vs);
-    gl::glDeleteShader(fs);
-    Spread out = spreadOf(ms);
-    out.cpu = cpu;
-    return out;
+}
+
+double meanOf(const std::vector<double>& v, std::size_t from) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < v.size(); ++i) sum += v[i];
+    return v.size() > from ? sum / static_cast<double>(v.size() - from) : 0.0;
 }
 
 }  // namespace
@@ -380,10 +405,37 @@ int main(int argc, char** argv) {
                                                    : device.renderer()->defaultRenderScale());
     const float gameScale = device.renderer()->renderScale();
     device.renderer()->setPixelLights(pixelLights);
-    const Spread game = gameFrames(device, warmup, screenshot);
+    // The two take turns, a round of each at a time, so a busy spell of the machine falls on both;
+    // the ratio is the median of the rounds' ratios.
+    Spread game, plain;
+    RenderStats gameStats;
+    std::vector<double> roundRatios;
+    {
+        GameRun gameRun(device, warmup);
+        PlainRun plainRun(device);
+        std::vector<double> gameMs, plainMs;
+        const int rounds = std::min(gFrames, kRounds);
+        for (int r = 0; r < rounds; ++r) {
+            const int n = gFrames / rounds + (r < gFrames % rounds ? 1 : 0);
+            const std::size_t g0 = gameMs.size(), p0 = plainMs.size();
+            timeFrames(gameRun, n, gameMs, game.cpu);
+            gameStats = device.renderer()->stats();
+            // The plain program runs as it would alone, with none of the game's drawing state about:
+            // a smaller picture kept for the world slows its draws by a third or more on llvmpipe.
+            device.renderer()->setRenderScale(1.0f);
+            timeFrames(plainRun, n, plainMs, plain.cpu);
+            device.renderer()->setRenderScale(gameScale);
+            const double plainMean = meanOf(plainMs, p0);
+            if (plainMean > 0.0) roundRatios.push_back(meanOf(gameMs, g0) / plainMean);
+        }
+        if (screenshot) gameRun.screenshot(screenshot);
+        const double gameCpu = game.cpu, plainCpu = plain.cpu;
+        game = spreadOf(gameMs);
+        plain = spreadOf(plainMs);
+        game.cpu = gameCpu / gFrames;
+        plain.cpu = plainCpu / gFrames;
+    }
     device.renderer()->setRenderScale(1.0f);
-    const RenderStats gameStats = device.renderer()->stats();
-    const Spread plain = plainFrames(device);
 
     World world;
     world.makeCurrent();
@@ -409,7 +461,9 @@ int main(int argc, char** argv) {
     std::printf("render cpu ratio: %.2f\n", plain.cpu > 0.0 ? game.cpu / plain.cpu : 0.0);
     std::printf("render engine 200 meshes: %.3f ms/frame\n", full);
     std::printf("render clear only: %.3f ms/frame\n", clear);
-    std::printf("render ratio: %.2f\n", plain.mean > 0.0 ? game.mean / plain.mean : 0.0);
+    std::printf("render ratio: %.2f (median of %zu rounds; whole means %.2f)\n",
+                ts::bench::median(roundRatios), roundRatios.size(),
+                plain.mean > 0.0 ? game.mean / plain.mean : 0.0);
     std::printf("render engine ratio: %.2f\n", clear > 0.0 ? full / clear : 0.0);
     std::printf("render game scale: %d %%\n", static_cast<int>(std::lround(gameScale * 100.0f)));
     std::printf("(%dx%d drawable; the game's world drawn at %d%% of it%s)\n", device.drawableWidth(),

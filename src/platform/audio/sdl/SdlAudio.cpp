@@ -17,6 +17,11 @@ void SdlAudio::open() {
 
 // Nothing here writes the log (it belongs to the game's thread): what went wrong is kept for poll().
 void SdlAudio::openOnThread() {
+    // SDL keeps this thread's error text in storage of its own; a thread SDL did not start frees
+    // it itself when done.
+    struct ThreadStorage {
+        ~ThreadStorage() { SDL_TLSCleanup(); }
+    } storage;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         deviceError_ = std::string("sound: no audio device (") + SDL_GetError() + "); the game runs silent";
         deviceDone_.store(true, std::memory_order_release);

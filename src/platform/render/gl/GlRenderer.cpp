@@ -513,7 +513,9 @@ ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool swit
 
 namespace {
 
-// The programs init() links: all a first frame draws with (the water and the UI).
+// The programs a first frame draws with (the water and the UI), and the plain-colour UI program:
+// init() links the first two, the third waits for the first frame to be on screen (until then the
+// textured one draws plain colour from the white texture).
 std::vector<ShaderProgramSource> startPrograms() {
     return {
         {"background", std::string(kBackgroundGlsl) + kSkyVs, kSkyFs},
@@ -613,8 +615,7 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     const auto programs = startPrograms();
     sky_.id = link(dialect, programs[0]);
     ui_.id = link(dialect, programs[1]);
-    uiColour_.id = link(dialect, programs[2]);
-    if (!sky_.id || !ui_.id || !uiColour_.id) return false;
+    if (!sky_.id || !ui_.id) return false;
     traceStartup("renderer: programs linked");
     font_ = assets.body;
     titleFont_ = assets.title;
@@ -667,6 +668,8 @@ void GlRenderer::finishStartup() {
     if (!ready_) return;
     workshop_->start();
     started_ = true;
+    // Refused, the textured program goes on drawing plain colour (link() has said why).
+    if (!uiColour_.id) uiColour_.id = link(dialect_, startPrograms()[2]);
 }
 
 void GlRenderer::uploadFinishedTextures() {
@@ -1231,6 +1234,7 @@ void GlRenderer::drawUi(int width, int height) {
     const float s = UiRect::canvasScale(width, height);
     const Vec2 scale(2.0f * s / static_cast<float>(width), 2.0f * s / static_cast<float>(height));
     for (Program* p : {&uiColour_, &ui_}) {
+        if (!p->id) continue;
         glUseProgram(p->id);
         glUniform2f(p->at("uScale"), scale.x, scale.y);
     }
@@ -1253,7 +1257,7 @@ void GlRenderer::drawUi(int width, int height) {
                        : b.texture == UiDrawList::kIconFontTexture ? iconTexture_
                                                                    : fontTexture_;
         const bool plain = !glyphs && (b.texture.empty() || texture(b.texture) == texture("white"));
-        if (plain) {
+        if (plain && uiColour_.id) {
             useUi(uiColour_);
         } else {
             useUi(ui_);

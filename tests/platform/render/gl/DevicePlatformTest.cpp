@@ -145,6 +145,19 @@ TEST_P(DevicePlatformDialectTest, UiImageAtHalfFillAndAnchorsSurviveAResize) {
     expectNear(at(px, w - edge - 6, h - 5), {0, 0, 255}, 3, "left of the corner image");
 }
 
+// The first frame draws plain colour with the textured UI program (the plain one is linked after
+// it is on screen); a player must not see the HUD change when the plain program takes over.
+TEST_P(DevicePlatformDialectTest, PlainUiColourLooksTheSameBeforeAndAfterItsOwnProgramIsLinked) {
+    image(Vec2(0, 0), Vec2(0, 0), Vec2(300, 200), Vec4(1.0f, 0.5f, 0.25f, 0.6f));
+    const std::vector<unsigned char> first = frame(), later = frame();
+    expectNear(at(first, 20, 20), {153, 77, 140}, 3, "a translucent panel over the water, first frame");
+    ASSERT_EQ(first.size(), later.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        worst = std::max(worst, std::abs(int(first[i]) - int(later[i])));
+    EXPECT_LE(worst, 1);
+}
+
 TEST_P(DevicePlatformDialectTest, RenderScaleDrawsTheWorldSmallerAndKeepsTheHudSharp) {
     solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 0, 0, 1));
     image(Vec2(1, 1), Vec2(1, 1), Vec2(150, 150), Vec4(1, 1, 0, 1));  // top-right corner

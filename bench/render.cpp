@@ -420,8 +420,7 @@ int main(int argc, char** argv) {
             const std::size_t g0 = gameMs.size(), p0 = plainMs.size();
             timeFrames(gameRun, n, gameMs, game.cpu);
             gameStats = device.renderer()->stats();
-            // The plain program runs as it would alone, with none of the game's drawing state about:
-            // a smaller picture kept for the world slows its draws by a third or more on llvmpipe.
+            // The plain program runs as it would alone, without the world's smaller picture about.
             device.renderer()->setRenderScale(1.0f);
             timeFrames(plainRun, n, plainMs, plain.cpu);
             device.renderer()->setRenderScale(gameScale);

@@ -269,7 +269,7 @@ void main() {
 
 // The water is smooth across the screen, so it is found per vertex of a coarse grid and only
 // passed on per pixel (a software rasteriser shades every pixel the background covers).
-constexpr int kSkyColumns = 32, kSkyRows = 18;
+constexpr int kSkyColumns = 32, kSkyRows = 18;  // given to the shader as constants
 constexpr const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
@@ -279,7 +279,8 @@ void main() {
     // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
     int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
     int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    vec2 p = vec2(float(cell % 32 + cx) / 32.0, float(cell / 32 + cy) / 18.0) * 2.0 - 1.0;
+    vec2 p = vec2(float(cell % kSkyColumns + cx) / float(kSkyColumns),
+                  float(cell / kSkyColumns + cy) / float(kSkyRows)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vColor = background(normalize(far.xyz / far.w - uCamPos));
     gl_Position = vec4(p, 1.0, 1.0);
@@ -518,7 +519,10 @@ namespace {
 // textured one draws plain colour from the white texture).
 std::vector<ShaderProgramSource> startPrograms() {
     return {
-        {"background", std::string(kBackgroundGlsl) + kSkyVs, kSkyFs},
+        {"background",
+         "const int kSkyColumns = " + std::to_string(kSkyColumns) +
+             ";\nconst int kSkyRows = " + std::to_string(kSkyRows) + ";\n" + kBackgroundGlsl + kSkyVs,
+         kSkyFs},
         {"UI", kUiVs, kUiFs},
         {"UI colour", kUiVs, kUiColourFs},
     };

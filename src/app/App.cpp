@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <ostream>
 
@@ -21,7 +20,6 @@
 #include "platform/application/GameOptions.h"
 #include "platform/application/sdl/SdlPlatformLayer.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/ProceduralClips.h"
 #include "platform/core/World.h"
 #include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
@@ -124,7 +122,6 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
     traceStartup("app: options and log");
 
     std::unique_ptr<Platform> platform;
-    std::future<void> sounds;
     if (replayer) {
         if (o.headless) {
             platform = replayer->headlessPlatform();
@@ -155,13 +152,6 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
         }
         platform = std::move(headless);
     } else {
-        // The menus' sea and clicks are made while the window opens, not in the first frame.
-        sounds = std::async(std::launch::async, [] {
-            traceStartup("clips: start");
-            ProceduralClips::ambience();
-            ProceduralClips::buttonClick();
-            traceStartup("clips: made");
-        });
         // The device reports why a window cannot be opened; that one message is enough.
         std::string ignored;
         auto device = makeDeviceAppPlatform(o, ignored);

@@ -2,16 +2,14 @@
 
 #include "content/GamePlayScene.h"
 #include "content/MusicScores.h"
-#include "platform/audio/ProceduralClips.h"
 #include "platform/settings/Settings.h"
 #include "progress/ProgressKeys.h"
 
 namespace ts {
 
 SceneSound soundForScene(std::string_view sceneName) {
-    if (sceneName == kGamePlaySceneName)
-        return {levelTheme(Settings::getInt(kLevelNo)), ProceduralClips::ambience(), 0.8f};
-    return {menuTheme(), ProceduralClips::ambience(), 0.3f};
+    if (sceneName == kGamePlaySceneName) return {levelTheme(Settings::getInt(kLevelNo)), "ambience", 0.8f};
+    return {menuTheme(), "ambience", 0.3f};
 }
 
 void SceneMusic::beforeUpdate(World& world) {

@@ -2,6 +2,7 @@
 // Which music and ambience go with which scene: the menu theme and a faint sea under every
 // menu, the level's own theme and the full sea in play, a sting when a level is won or lost.
 // A frame system the main loop installs; it only asks for sound, so it runs the same headless.
+#include <string>
 #include <string_view>
 
 #include "platform/audio/Music.h"
@@ -11,7 +12,7 @@ namespace ts {
 
 struct SceneSound {
     MusicTrackRef music;
-    AudioClipRef ambience;
+    std::string ambience;  // a procedural clip's name
     float ambienceVolume = 1.0f;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/ProceduralClips.h"
+
 namespace ts {
 
 namespace {
@@ -185,7 +187,7 @@ void Music::setSink(MusicSink* sink) {
     // A device that arrives late starts with what the game already asked for.
     if (sink) {
         if (s.track) sink->playMusic(s.track, 1.0f);
-        if (s.ambience) sink->playAmbience(s.ambience, s.ambienceVolume);
+        if (!s.ambience.empty()) sink->playAmbience(ProceduralClips::get(s.ambience), s.ambienceVolume);
     }
 }
 
@@ -203,13 +205,13 @@ void Music::play(MusicTrackRef track, float fadeSeconds) {
     if (s.sink) s.sink->playMusic(std::move(track), fadeSeconds);
 }
 
-void Music::setAmbience(AudioClipRef clip, float volume) {
+void Music::setAmbience(std::string clipName, float volume) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.ambience == clip && s.ambienceVolume == volume) return;
-    s.ambience = clip;
+    if (s.ambience == clipName && s.ambienceVolume == volume) return;
+    s.ambience = std::move(clipName);
     s.ambienceVolume = volume;
-    if (s.sink) s.sink->playAmbience(std::move(clip), volume);
+    if (s.sink) s.sink->playAmbience(s.ambience.empty() ? nullptr : ProceduralClips::get(s.ambience), volume);
 }
 
 std::string Music::currentName() {
@@ -219,7 +221,7 @@ std::string Music::currentName() {
 
 std::string Music::ambienceName() {
     std::lock_guard lock(state().mutex);
-    return state().ambience ? state().ambience->name : std::string();
+    return state().ambience;
 }
 
 MusicTrackRef Music::currentTrack() {
@@ -236,7 +238,7 @@ void Music::resetForTests() {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.track.reset();
-    s.ambience.reset();
+    s.ambience.clear();
     s.ambienceVolume = 1.0f;
     s.changes = 0;
 }

@@ -123,8 +123,10 @@ public:
     static MusicSink* sink();
     // Asks for a track (cross-faded); the same track again changes nothing.
     static void play(MusicTrackRef track, float fadeSeconds = MusicPlayer::kDefaultFadeSeconds);
-    // A looping background sound under the music (null stops it).
-    static void setAmbience(AudioClipRef clip, float volume = 1.0f);
+    // A looping background sound under the music, by the name of its procedural clip ("" stops it).
+    // The clip is made only once a device can play it (see SdlAudio): a game without sound, or one
+    // whose device is still opening, never waits for it.
+    static void setAmbience(std::string clipName, float volume = 1.0f);
     static std::string currentName();
     static std::string ambienceName();
     static MusicTrackRef currentTrack();
@@ -137,7 +139,7 @@ private:
         std::mutex mutex;
         MusicSink* sink = nullptr;
         MusicTrackRef track;
-        AudioClipRef ambience;
+        std::string ambience;
         float ambienceVolume = 1.0f;
         int changes = 0;
     };

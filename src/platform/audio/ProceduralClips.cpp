@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/gtc/constants.hpp>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace ts {
@@ -318,15 +319,26 @@ AudioClip ProceduralClips::make(std::string_view name) {
 }
 
 AudioClipRef ProceduralClips::get(std::string_view name) {
-    // Clips may be made ahead on a loading thread while the game asks for others.
+    // The sound's thread makes the ambience while the game asks for other clips: each clip is made
+    // once, under its own lock, and whoever asks for one being made waits for just that one.
+    struct Entry {
+        std::once_flag made;
+        AudioClipRef clip;
+    };
     static std::mutex mutex;
-    static std::map<std::string, AudioClipRef, std::less<>> cache;
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    if (std::find(names().begin(), names().end(), name) == names().end()) return nullptr;
-    auto clip = std::make_shared<const AudioClip>(make(name));
-    cache.emplace(std::string(name), clip);
-    return clip;
+    static std::map<std::string, std::shared_ptr<Entry>, std::less<>> cache;
+    std::shared_ptr<Entry> entry;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(name); it != cache.end()) {
+            entry = it->second;
+        } else {
+            if (std::find(names().begin(), names().end(), name) == names().end()) return nullptr;
+            entry = cache.emplace(std::string(name), std::make_shared<Entry>()).first->second;
+        }
+    }
+    std::call_once(entry->made, [&] { entry->clip = std::make_shared<const AudioClip>(make(name)); });
+    return entry->clip;
 }
 
 }  // namespace ts

@@ -14,7 +14,8 @@ class ProceduralClips {
 public:
     static constexpr int kSampleRate = 44100;
 
-    // The same clip object on every call for a name; null for an unknown name. Any thread.
+    // The same clip object on every call for a name, made on the first; null for an unknown name.
+    // Any thread.
     static AudioClipRef get(std::string_view name);
     static const std::vector<std::string>& names();
 

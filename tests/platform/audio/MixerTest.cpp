@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/audio/Mixer.h"
 #include "platform/audio/ProceduralClips.h"
 #include "platform/core/World.h"
@@ -124,6 +127,23 @@ TEST(ProceduralClipsTest, EveryNamedClipIsAudibleAndInRange) {
         EXPECT_EQ(ProceduralClips::make(name).samples, c->samples);  // same sound every run
     }
     EXPECT_EQ(ProceduralClips::get("no_such_clip"), nullptr);
+}
+
+// The sound's thread makes the ambience while the game's thread asks for clips: each name still
+// gives one clip object, whoever asked first.
+TEST(ProceduralClipsTest, ThreadsAskingAtOnceShareOneClipPerName) {
+    const std::vector<std::string> names = {"ambience", "engine_hum", "button_click", "ambience"};
+    std::vector<AudioClipRef> got(names.size() * 2);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        threads.emplace_back([&, i] { got[i] = ProceduralClips::get(names[i % names.size()]); });
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(names[i % names.size()]);
+        ASSERT_TRUE(got[i]);
+        EXPECT_EQ(got[i], ProceduralClips::get(names[i % names.size()]));
+        EXPECT_EQ(got[i]->name, names[i % names.size()]);
+    }
 }
 
 TEST(ProceduralClipsTest, EngineHumLoopsWithoutAClick) {

@@ -207,6 +207,35 @@ TEST(MixerLimiterTest, EachBusAnswersToItsVolume) {
     Audio::setVolume(AudioChannel::Music, 0.8f);
 }
 
+// The ambience is asked for by name; its clip is made for the device that plays it, so a game
+// without sound (or before its device opens) never makes it.
+TEST(MusicAmbienceTest, ADeviceGetsTheNamedClipWhenItArrivesAndEveryChangeAfter) {
+    struct RecordingSink : MusicSink {
+        std::vector<std::pair<AudioClipRef, float>> ambiences;
+        void playMusic(MusicTrackRef, float) override {}
+        void playAmbience(AudioClipRef clip, float volume) override { ambiences.emplace_back(clip, volume); }
+    } sink;
+    Music::resetForTests();
+    Music::setAmbience("ambience", 0.3f);
+    EXPECT_EQ(Music::ambienceName(), "ambience");
+    Music::setSink(&sink);
+    ASSERT_EQ(sink.ambiences.size(), 1u);
+    EXPECT_EQ(sink.ambiences[0].first, ProceduralClips::ambience());
+    EXPECT_EQ(sink.ambiences[0].second, 0.3f);
+    Music::setAmbience("ambience", 0.3f);  // the same again changes nothing
+    EXPECT_EQ(sink.ambiences.size(), 1u);
+    Music::setAmbience("ambience", 0.8f);
+    Music::setAmbience("", 0.8f);
+    Music::setAmbience("no_such_clip", 1.0f);
+    ASSERT_EQ(sink.ambiences.size(), 4u);
+    EXPECT_EQ(sink.ambiences[1].first, ProceduralClips::ambience());
+    EXPECT_EQ(sink.ambiences[1].second, 0.8f);
+    EXPECT_EQ(sink.ambiences[2].first, nullptr);  // stops it
+    EXPECT_EQ(sink.ambiences[3].first, nullptr);
+    Music::setSink(nullptr);
+    Music::resetForTests();
+}
+
 // The music follows the scene: menus share a theme, each level has its own, and the end of a
 // level answers with a sting.
 class SceneMusicTest : public ::testing::Test {

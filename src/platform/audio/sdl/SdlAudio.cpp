@@ -1,5 +1,6 @@
 #include "platform/audio/sdl/SdlAudio.h"
 
+#include "platform/audio/ProceduralClips.h"
 #include "platform/audio/sdl/FluidMidiSynth.h"
 #include "platform/log/Log.h"
 
@@ -47,6 +48,9 @@ void SdlAudio::openOnThread() {
     channels_ = have.channels;
     device_ = device;
     SDL_PauseAudioDevice(device_, 0);
+    // The ambience the game wants is made here, now that it will be heard, so the game's thread
+    // (which hands it to the mixer) does not make it.
+    if (std::string ambience = Music::ambienceName(); !ambience.empty()) ProceduralClips::get(ambience);
     deviceDone_.store(true, std::memory_order_release);
     std::string error;
     if (auto synth = makeFluidMidiSynth(mixer_->sampleRate(), error))

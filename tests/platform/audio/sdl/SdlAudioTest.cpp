@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/Music.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/log/Log.h"
 
@@ -56,6 +57,8 @@ TEST(SdlAudioTest, TheDeviceOpensOffTheGameThreadAndBecomesTheBackEndOnAPoll) {
         SCOPED_TRACE(c.driver);
         AudioDriver driver(c.driver);
         const std::uint64_t since = Log::lastSeq();
+        // The menus' sea, asked for before there is a device; its clip is made for the device.
+        Music::setAmbience("ambience", 0.3f);
         {
             SdlAudio audio;
             audio.open();
@@ -70,7 +73,9 @@ TEST(SdlAudioTest, TheDeviceOpensOffTheGameThreadAndBecomesTheBackEndOnAPoll) {
             // With one, FluidSynth (loaded by that thread, not linked) plays the music.
             if (c.plays) EXPECT_TRUE(audio.mixer()->hasSynth());
             EXPECT_EQ(linesStartingWith("music: ", since), 0);
+            if (c.plays) EXPECT_EQ(audio.mixer()->voiceCount(), 1u);  // the ambience plays
         }
+        Music::resetForTests();
         EXPECT_EQ(Audio::backend(), nullptr);
         EXPECT_EQ(Music::sink(), nullptr);
         EXPECT_EQ(linesStartingWith("sound: ", since), c.plays ? 0 : 1);

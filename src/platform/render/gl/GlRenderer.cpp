@@ -400,6 +400,19 @@ std::vector<unsigned char> halve(const unsigned char* src, int w, int h, int cha
     return out;
 }
 
+bool referenceSampling = false;
+
+// The bound texture's filters for the levels of `chain` it holds.
+void setSampling(const MipChain& chain, std::size_t levels) {
+    GLint min = GL_LINEAR_MIPMAP_LINEAR, mag = GL_LINEAR;
+    if (!referenceSampling && chain.flat)
+        min = mag = GL_NEAREST;
+    else if (!referenceSampling && levels <= 1)
+        min = GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+}
+
 // Levels [from, to) of the chain into the bound texture, which then samples up to level to - 1.
 void uploadLevels(const MipChain& chain, std::size_t from, std::size_t to) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -413,6 +426,7 @@ void uploadLevels(const MipChain& chain, std::size_t from, std::size_t to) {
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                     static_cast<GLint>(std::max<std::size_t>(to, 1) - 1));
+    setSampling(chain, to);
 }
 
 // A texture with the chain's first `levels` levels (all by default).
@@ -421,8 +435,6 @@ GLuint makeTexture(const MipChain& chain, std::size_t levels = std::numeric_limi
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     uploadLevels(chain, 0, levels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = chain.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -550,6 +562,10 @@ MipChain GlRenderer::mipChain(int w, int h, const unsigned char* pixels, bool si
     chain.singleChannel = singleChannel;
     chain.repeat = repeat;
     const int channels = singleChannel ? 1 : 4;
+    const std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    chain.flat = texels > 0;
+    for (std::size_t i = 1; i < texels && chain.flat; ++i)
+        chain.flat = std::equal(pixels, pixels + channels, pixels + i * static_cast<std::size_t>(channels));
     chain.levels.push_back({w, h,
                             std::vector<unsigned char>(
                                 pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
@@ -659,6 +675,10 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     glBindVertexArray(0);
     ready_ = true;
     return true;
+}
+
+void GlRenderer::setReferenceSampling(bool on) {
+    referenceSampling = on;
 }
 
 bool GlRenderer::isSoftwareRasteriser(std::string_view name) {

@@ -74,6 +74,7 @@ struct MipChain {
     };
     bool singleChannel = false;
     bool repeat = false;
+    bool flat = false;  // every texel alike (plain white): any filter reads the same colour
     std::vector<Level> levels;
 };
 
@@ -152,6 +153,12 @@ public:
     void setPixelLights(int count);
     int pixelLights() const { return pixelLights_; }
     static constexpr int kDefaultPixelLights = 2;
+
+    // Off (the default): a texture of one colour is sampled nearest, and one that holds a single
+    // level (a font atlas until its smaller levels arrive) without mip filtering: the same texels
+    // each way, for less work per pixel on a software rasteriser. On: every texture is sampled
+    // trilinear, the reference those must match. Read as each texture is made.
+    static void setReferenceSampling(bool on);
 
     static Camera* chooseCamera(World& world);
     // Every program the renderer links, so the shaders can be checked without a context.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -410,6 +412,64 @@ TEST_F(DevicePlatformTest, FrustumCullingSkipsWhatIsBehind) {
     frame();
     EXPECT_EQ(device.renderer()->stats().meshesDrawn, 1);
     EXPECT_EQ(device.renderer()->stats().meshesCulled, 1);
+}
+
+// The first frame samples the one-colour white nearest and the atlases' one level without mip
+// filtering: menus drawn so look exactly as they do sampled trilinear.
+TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
+    std::vector<unsigned char> pictures[2];
+    for (bool reference : {false, true}) {
+        SCOPED_TRACE(reference ? "trilinear" : "cheaper");
+        GlRenderer::setReferenceSampling(reference);
+        DevicePlatform device;
+        DeviceOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.vsync = false;
+        o.audio = false;
+        o.hidden = true;
+        if (!device.init(o)) {
+            GlRenderer::setReferenceSampling(false);
+            GTEST_SKIP() << "no display to open a window on";
+        }
+        World world;
+        world.createObject("Main Camera")->addComponent<Camera>()->backgroundColor =
+            Vec4(0.1f, 0.2f, 0.3f, 1);
+        GameObject* canvas = world.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        auto* full = canvas->addComponent<UiRect>();
+        full->anchorMin = Vec2(0);
+        full->anchorMax = Vec2(1);
+        full->size = Vec2(0);
+        auto place = [&](Vec2 anchor, Vec2 size) {
+            GameObject* g = world.createObject("ui", canvas);
+            auto* r = g->addComponent<UiRect>();
+            r->anchorMin = r->anchorMax = anchor;
+            r->size = size;
+            return g;
+        };
+        auto* panel = place(Vec2(0.5f), Vec2(1400, 700))->addComponent<Image>();
+        panel->color = Vec4(0.05f, 0.15f, 0.2f, 0.85f);
+        panel->cornerRadius = 40.0f;
+        // Body text small enough that its atlas is read well below its own size, and a title.
+        for (auto [anchor, size, face] : {std::tuple{Vec2(0.5f, 0.4f), 28.0f, FontFace::Body},
+                                          std::tuple{Vec2(0.5f, 0.7f), 90.0f, FontFace::Title}}) {
+            auto* text = place(anchor, Vec2(1400, 150))->addComponent<Text>();
+            text->text = "Before you dive in, 12,500 coins";
+            text->fontSize = size;
+            text->face = face;
+        }
+        device.render(world);
+        pictures[reference] = device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
+        device.present();
+    }
+    GlRenderer::setReferenceSampling(false);
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    // Drawn: the text's edges give many shades of red, not just the water's and the panel's.
+    std::vector<bool> reds(256);
+    for (std::size_t i = 0; i < pictures[0].size(); i += 4) reds[pictures[0][i]] = true;
+    EXPECT_GT(std::count(reds.begin(), reds.end(), true), 40);
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ int runApp(const Options& o, std::ostream& out, std::ostream& err) {
                       : o.headless       ? std::string()
                                          : GameFiles::userDir(GameFiles::UserDir::Config));
     if (!o.headless) openLogFile();
+    // The window's display opens before the first thread of ours starts (see openDisplay); it
+    // has said why when there is none.
+    if (!o.headless && !DevicePlatform::openDisplay()) return 2;
     // The windowed game's saves (the player's, or DIR's) open while the window does; the first
     // thing that reads or writes them waits for that.
     const bool windowSaves = !replayer && !o.headless;

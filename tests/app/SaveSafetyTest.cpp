@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/RunGame.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "progress/ProgressKeys.h"
@@ -218,6 +219,29 @@ TEST_F(SaveSafetyTest, GamesKilledAtAnyMomentLoseNoWinAndNeverSplitTheirPay) {
         EXPECT_GE(total, 200 * completed[f]) << save << ": a finished win is missing";
         EXPECT_LE(total, 200 * attempts[f]) << save;
     }
+}
+
+// The windowed game connects to the display before anything else starts: without one it says so
+// in one line and opens no saves.
+TEST(SaveSafetyNoDisplayTest, WithoutADisplayTheWindowedGameSaysSoOnceAndOpensNoSaves) {
+    const fs::path dir = fs::temp_directory_path() / ("tideshift-nodisplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* v = std::getenv(var)) saved.emplace_back(var, v);
+        ::unsetenv(var);
+    }
+    std::string printed;
+    const int rc = test::runGame(dir, "--frames 3 --data-dir '" + (dir / "store").string() + "'", printed);
+    for (const auto& [var, value] : saved) ::setenv(var.c_str(), value.c_str(), 1);
+    EXPECT_EQ(rc, 2) << printed;
+    int lines = 0;
+    for (std::size_t at = 0; (at = printed.find("window: ", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1) << printed;
+    EXPECT_NE(printed.find("display"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(dir / "store")) << "the saves were opened";
+    fs::remove_all(dir);
 }
 
 }  // namespace

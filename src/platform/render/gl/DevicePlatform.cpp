@@ -28,18 +28,8 @@ DevicePlatform::~DevicePlatform() {
     shutdown();
 }
 
-bool DevicePlatform::init(const DeviceOptions& o) {
-    if (window_) return true;
-    // The fonts and their atlases are made on a worker while the window and its context open (the
-    // slow part of start-up is the driver's loading), then uploaded. The rest (the meshes'
-    // textures, the window icon) waits until the first frame is on screen: on a machine with few
-    // cores, making it now would only slow the window down.
-    std::future<RendererAssets> prepared = std::async(std::launch::async, [] {
-        traceStartup("assets: worker started");
-        RendererAssets a = GlRenderer::prepareUiAssets();
-        traceStartup("assets: mip chains made");
-        return a;
-    });
+bool DevicePlatform::openDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // Fingers arrive as touches only; the mouse is its own pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -60,6 +50,22 @@ bool DevicePlatform::init(const DeviceOptions& o) {
         SDL_Quit();
         return false;
     }
+    return true;
+}
+
+bool DevicePlatform::init(const DeviceOptions& o) {
+    if (window_) return true;
+    if (!openDisplay()) return false;
+    // The fonts and their atlases are made on a worker while the window and its context open (the
+    // slow part of start-up is the driver's loading), then uploaded. The rest (the meshes'
+    // textures, the window icon) waits until the first frame is on screen: on a machine with few
+    // cores, making it now would only slow the window down.
+    std::future<RendererAssets> prepared = std::async(std::launch::async, [] {
+        traceStartup("assets: worker started");
+        RendererAssets a = GlRenderer::prepareUiAssets();
+        traceStartup("assets: mip chains made");
+        return a;
+    });
     // OpenGL ES 3.0 is what a phone offers; Mesa gives it on the desktop too, so that path is tried here.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);

@@ -47,6 +47,12 @@ public:
     DevicePlatform(const DevicePlatform&) = delete;
     DevicePlatform& operator=(const DevicePlatform&) = delete;
 
+    // Connects to the display (SDL's video and events); init() does it if it has not been done.
+    // The windowed game does it before it starts any thread: SDL then reads the keyboard's compose
+    // table through the C library's stdio, which locks for every character it reads once a
+    // process has a second thread (several milliseconds of start-up). False, with one message,
+    // when there is no display.
+    static bool openDisplay();
     // False, with one message, when no window can be opened (no display, no OpenGL 3.3).
     bool init(const DeviceOptions& options);
     bool ready() const { return window_ != nullptr; }

@@ -46,8 +46,29 @@ Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
-void Transform::setPositionUnderParent(Vec3 p) {
-    setLocalPosition(parent_->inverseTransformPoint(p));
+Vec3 Transform::positionUnderParent() const {
+    refresh();
+    return Vec3(world_[3]);
+}
+
+Quat Transform::rotationUnderParent() const {
+    refresh();
+    return worldRotation_;
+}
+
+// The parent's pose never depends on its children's, so reading it here sees what the caller saw.
+void Transform::worldPositionStored() {
+    if (parent_)
+        setLocalPosition(parent_->inverseTransformPoint(localPosition_));
+    else
+        invalidate();
+}
+
+void Transform::worldRotationStored() {
+    if (parent_)
+        setRotation(localRotation_);
+    else
+        invalidate();
 }
 
 void Transform::setRotation(Quat q) {

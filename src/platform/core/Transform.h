@@ -27,27 +27,32 @@ public:
     void setLocalRotation(Quat q);
     void setLocalScale(Vec3 s);
 
-    // A root's world pose is its local one; only children read the cache.
+    // A root's world pose is its local one; only children read the cache. The root's pose is read
+    // (and written below) a component at a time: copied whole, GCC moves a Vec3's z through a
+    // general register and the stack, a store-and-reload on every script's chain of maths.
     Vec3 position() const {
-        if (!parent_) return localPosition_;
-        refresh();
-        return Vec3(world_[3]);
+        if (parent_) [[unlikely]]
+            return positionUnderParent();
+        return Vec3(localPosition_.x, localPosition_.y, localPosition_.z);
     }
     Quat rotation() const {
-        if (!parent_) return localRotation_;
-        refresh();
-        return worldRotation_;
+        if (parent_) [[unlikely]]
+            return rotationUnderParent();
+        return Quat(localRotation_.w, localRotation_.x, localRotation_.y, localRotation_.z);
     }
     Vec3 lossyScale() const {
         if (!parent_) return localScale_;
         refresh();
         return worldScale_;
     }
+    // A root stores the pose and is done; the rest (a parent's frame, children to mark) comes after
+    // the store, off the root's path, so the root's code runs straight through.
     void setPosition(Vec3 p) {
-        if (parent_)
-            setPositionUnderParent(p);
-        else
-            setLocalPosition(p);
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localPosition_.z = p.z;
+        if (parent_ || !stale_) [[unlikely]]
+            worldPositionStored();
     }
     void setRotation(Quat q);
     void setPositionAndRotation(Vec3 p, Quat q);
@@ -75,12 +80,13 @@ public:
     void lookAt(Vec3 worldPoint, Vec3 worldUp = Vec3(0, 1, 0)) {
         const Vec3 dir = worldPoint - position();
         if (glm::dot(dir, dir) < 1e-12f) return;
-        if (parent_) {
-            setRotation(lookRotation(dir, worldUp));
-        } else {
-            localRotation_ = lookRotation(dir, worldUp);  // already of unit length
-            invalidate();
-        }
+        const Quat q = lookRotation(dir, worldUp);  // already of unit length
+        localRotation_.x = q.x;
+        localRotation_.y = q.y;
+        localRotation_.z = q.z;
+        localRotation_.w = q.w;
+        if (parent_ || !stale_) [[unlikely]]
+            worldRotationStored();
     }
 
     static Quat euler(Vec3 degrees);
@@ -95,7 +101,12 @@ private:
         if (!stale_) invalidateTree();
     }
     void invalidateTree();
-    void setPositionUnderParent(Vec3 p);
+    Vec3 positionUnderParent() const;
+    Quat rotationUnderParent() const;
+    // After a world pose went into the local one: under a parent it becomes local to the parent,
+    // and the children are marked.
+    void worldPositionStored();
+    void worldRotationStored();
     void refresh() const {
         if (stale_) recompute();
     }

@@ -115,6 +115,8 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* findByName(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // The scene's templates (never live, never walked by forEachObject).
+    const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
     // Depth-first, in scene order.
     void forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
     template <class T>

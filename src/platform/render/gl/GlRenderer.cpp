@@ -739,6 +739,7 @@ GlRenderer::Program* GlRenderer::surface(std::uint32_t features) {
     // A program the driver refused stays in the table, empty, so it is not tried again (link()
     // has said why); its draws fall back to the reference, or the world stays water behind the UI.
     Program& p = surfaces_[features];
+    ++stats_.programsLinked;
     p.id = link(dialect_, surfaceProgram(features, features == kSwitchedSurface));
     return p.id ? &p : nullptr;
 }
@@ -1121,56 +1122,157 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     auto nearestDistance = [&](const Bounds& b) {
         return glm::length(glm::clamp(camPos, b.min, b.max) - camPos);
     };
-    auto draw = [&](MeshRenderer* r) {
+    // The parts of a surface that its material and mesh fix; the lights and caustics that reach it
+    // are added per draw.
+    auto kindOf = [&](MeshRenderer* r, const GpuMesh& g, const Mat4& model) {
         const Material& m = r->material;
-        GpuMesh* g = upload(r->mesh);
-        const Mat4 model = r->transform().localToWorldMatrix();
-        const Vec2 shine(rs.specular * m.specular, rs.rim * m.rim);
-        const GLuint mainTex =
-            m.texture(Material::kMainTex).empty() ? white : texture(m.texture(Material::kMainTex));
+        SurfaceKind k;
+        k.pass = m.additive ? 2 : m.transparent ? 1 : 0;
+        k.mainTex = m.texture(Material::kMainTex).empty() ? white : texture(m.texture(Material::kMainTex));
         const std::string& noise = m.texture(Material::kNoiseTex);
-        const bool lit = r->castsLight && !m.unlit;
-        const std::uint32_t lightMask = !lit             ? 0u
-                                        : fittedShading_ ? lightMaskFor(r->worldBounds())
-                                                         : everyLight;
-        // What this surface shows decides which program draws it.
         std::uint32_t features = fog;
-        const float height = r->mesh->bounds.max.y;
-        if (m.sway != 0.0f && height > 0.0f) features |= kSurfaceSway;
+        if (m.sway != 0.0f && r->mesh->bounds.max.y > 0.0f) features |= kSurfaceSway;
         if (m.additive) features |= kSurfaceAdditive;
-        if (mainTex != white) features |= kSurfaceTextured;
-        if (!noise.empty()) features |= kSurfaceNoise;
+        if (k.mainTex != white) features |= kSurfaceTextured;
+        if (!noise.empty()) {
+            features |= kSurfaceNoise;
+            k.noiseTex = texture(noise);
+        }
         if (!m.unlit) {
             features |= kSurfaceShaded;
-            if (shine.y > 0.0f) features |= kSurfaceRim;
+            if (rs.rim * m.rim > 0.0f) features |= kSurfaceRim;
             if (r->castsLight) {
-                features |= kSurfaceSceneLights;
-                features |= static_cast<std::uint32_t>(pixelCount(lightMask)) << kSurfacePixelLightsShift |
-                            static_cast<std::uint32_t>(dirs) << kSurfaceDirLightsShift;
-                if (pixelCount(lightMask) > 0) features |= kSurfacePointLights;
-                if (pixelCount(lightMask) < std::popcount(lightMask)) features |= kSurfaceVertexLights;
-                if (shine.x > 0.0f && (dirs || (features & kSurfacePointLights))) features |= kSurfaceGloss;
-                if (rs.caustics && (!fittedShading_ || nearestDistance(r->worldBounds()) < kCausticsFadeEnd))
-                    features |= kSurfaceCaustics;
+                features |= kSurfaceSceneLights | static_cast<std::uint32_t>(dirs) << kSurfaceDirLightsShift;
+                k.lit = true;
+                k.glossy = rs.specular * m.specular > 0.0f;
             }
         }
-        Program* p = nullptr;
         if (fittedShading_) {
             // Across a triangle the fog found per vertex strays from the true amount by at most the
             // rate times half the longest edge; below a few percent it cannot be seen.
             const float stretch = std::max(
                 {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-            if (fog && fogRate * g->longestEdge * stretch < 0.14f) features |= kSurfaceFogPerVertex;
-            p = surface(features);
+            if (fog && fogRate * g.longestEdge * stretch < 0.14f) features |= kSurfaceFogPerVertex;
         }
-        if (!p) {
-            // The reference runs every part the surface could use, each adding nothing when idle.
-            features |= kSurfaceTextured;
-            if (features & kSurfaceShaded) features |= kSurfaceRim;
-            if (features & kSurfaceSceneLights) features |= kSurfacePointLights | kSurfaceGloss;
-            p = surface(kSwitchedSurface);
-            if (!p) return;
+        k.features = features;
+        if (k.lit) k.lights = std::min(perPixel, std::max(sceneLights_, points));
+        return k;
+    };
+    // With `pixel` lights shaded per pixel. Once the per-pixel share is full the program also
+    // takes any lights past it per vertex (a loop that runs no times when there are none), so a
+    // surface needs one program fewer as lights come and go.
+    auto featuresWith = [&](const SurfaceKind& k, int pixel, bool caustics) {
+        std::uint32_t features = k.features;
+        if (!k.lit) return features;
+        features |= static_cast<std::uint32_t>(pixel) << kSurfacePixelLightsShift;
+        if (pixel > 0) features |= kSurfacePointLights;
+        if (pixel == perPixel) features |= kSurfaceVertexLights;
+        if (k.glossy && (dirs || pixel > 0)) features |= kSurfaceGloss;
+        if (caustics) features |= kSurfaceCaustics;
+        return features;
+    };
+    // The fitted program, or the reference running every part the surface could use, each adding
+    // nothing when idle (with the bits it is to switch on).
+    auto programFor = [&](std::uint32_t& features) -> Program* {
+        if (fittedShading_)
+            if (Program* p = surface(features)) return p;
+        features |= kSurfaceTextured;
+        if (features & kSurfaceShaded) features |= kSurfaceRim;
+        if (features & kSurfaceSceneLights) features |= kSurfacePointLights | kSurfaceGloss;
+        return surface(kSwitchedSurface);
+    };
+    // Every program a kind of surface may need, drawn once where nothing shows (past the far
+    // plane) in the pass's state and with its textures, so the driver builds them all now.
+    Mat4 unseen(0.0f);
+    unseen[3] = Vec4(0.0f, 0.0f, 2.0f, 1.0f);
+    auto warm = [&](const SurfaceKind& k, const GpuMesh& g) {
+        if (!started_ || g.count < 3 || !warmed_.insert(k).second) return;
+        ++stats_.surfacesWarmed;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, k.mainTex);
+        if (k.noiseTex) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, k.noiseTex);
         }
+        glBindVertexArray(g.vao);
+        for (int pixel = 0; pixel <= k.lights; ++pixel)
+            for (bool caustics : {false, true}) {
+                if (caustics && !(k.lit && rs.caustics)) continue;
+                std::uint32_t features = featuresWith(k, pixel, caustics);
+                Program* p = programFor(features);
+                if (!p) continue;
+                use(*p);
+                setMat4(p->at("uViewProj"), unseen);
+                p->frame = ~0u;  // its first real draw sets the frame's view again
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+            }
+    };
+    // Each pass's blending and depth writes.
+    auto passState = [&](int pass) {
+        if (pass == 0) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            return;
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, pass == 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    };
+    if (started_ && (warmedWorld_ != &world || warmedLoad_ != world.sceneLoadCount())) {
+        warmedWorld_ = &world;
+        warmedLoad_ = world.sceneLoadCount();
+        // Everything the scene may show: what is live, what is switched off, what its templates
+        // will spawn.
+        std::vector<MeshRenderer*> all;
+        sceneLights_ = 0;
+        std::vector<GameObject*> stack;
+        for (const auto& o : world.roots()) stack.push_back(o.get());
+        for (const auto& o : world.templates()) stack.push_back(o.get());
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            for (auto& c : o->components()) {
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->mesh)
+                    all.push_back(r);
+                else if (auto* l = dynamic_cast<Light*>(c.get()); l && l->type != LightType::Directional)
+                    ++sceneLights_;
+            }
+            for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            passState(pass);
+            for (MeshRenderer* r : all) {
+                GpuMesh* g = upload(r->mesh);
+                const SurfaceKind k = kindOf(r, *g, r->transform().localToWorldMatrix());
+                if (k.pass == pass) warm(k, *g);
+            }
+        }
+        passState(0);
+    }
+    auto draw = [&](MeshRenderer* r) {
+        const Material& m = r->material;
+        GpuMesh* g = upload(r->mesh);
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const Vec2 shine(rs.specular * m.specular, rs.rim * m.rim);
+        const SurfaceKind kind = kindOf(r, *g, model);
+        const std::uint32_t lightMask = !kind.lit        ? 0u
+                                        : fittedShading_ ? lightMaskFor(r->worldBounds())
+                                                         : everyLight;
+        const bool caustics = kind.lit && rs.caustics &&
+                              (!fittedShading_ || nearestDistance(r->worldBounds()) < kCausticsFadeEnd);
+        // What this surface shows decides which program draws it.
+        std::uint32_t features = featuresWith(kind, pixelCount(lightMask), caustics);
+        if (m.additive != additiveBlend) {
+            additiveBlend = m.additive;
+            glBlendFunc(GL_SRC_ALPHA, additiveBlend ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        warm(kind, *g);
+        Program* p = programFor(features);
+        if (!p) return;
         use(*p);
         glUniform1i(p->at("uFeatures"), static_cast<GLint>(features));
         useLights(*p, lightMask);
@@ -1179,33 +1281,25 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         glUniform4f(p->at("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(p->at("uEmission"), m.emission.r, m.emission.g, m.emission.b);
         glUniform2f(p->at("uShine"), shine.x, shine.y);
-        if (features & kSurfaceSway) glUniform3f(p->at("uSway"), m.sway, 1.0f / height, causticTime);
-        if (m.additive != additiveBlend) {
-            additiveBlend = m.additive;
-            glBlendFunc(GL_SRC_ALPHA, additiveBlend ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        }
+        if (features & kSurfaceSway)
+            glUniform3f(p->at("uSway"), m.sway, 1.0f / r->mesh->bounds.max.y, causticTime);
         if (features & kSurfaceTextured) {
             Vec2 ms = m.textureScale(Material::kMainTex), mo = m.textureOffset(Material::kMainTex);
             glUniform4f(p->at("uMainST"), ms.x, ms.y, mo.x, mo.y);
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, mainTex);
+            glBindTexture(GL_TEXTURE_2D, kind.mainTex);
         }
         if (features & kSurfaceNoise) {
             Vec2 ns = m.textureScale(Material::kNoiseTex), no = m.textureOffset(Material::kNoiseTex);
             glUniform4f(p->at("uNoiseST"), ns.x, ns.y, no.x, no.y);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, texture(noise));
+            glBindTexture(GL_TEXTURE_2D, kind.noiseTex);
         }
-        if (m.doubleSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshesDrawn;
         stats_.trianglesDrawn += g->count / 3;
     };
-
     // Opaque nearest first, so the depth test turns away hidden pixels before they are shaded.
     auto distanceTo = [&](MeshRenderer* r) { return glm::length(r->worldBounds().center() - camPos); };
     std::vector<std::pair<float, MeshRenderer*>> byDistance;

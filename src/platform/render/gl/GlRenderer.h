@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,8 @@ struct RenderStats {
     int meshesCulled = 0;
     long trianglesDrawn = 0;  // of the world's meshes
     int uiVertices = 0;
+    int programsLinked = 0;  // surface programs linked this frame (each costs the driver a compile)
+    int surfacesWarmed = 0;  // kinds of surface whose programs were readied this frame
 };
 
 // The parts of the surface shader a draw may need. Each mix in use is compiled as its own program
@@ -183,6 +186,17 @@ private:
         GLint at(const char* name);
     };
     Program* surface(std::uint32_t features);
+    // What readies every program a kind of surface may need as lights and distances change: its
+    // fixed parts, the pass it is drawn in, and what it samples.
+    struct SurfaceKind {
+        std::uint32_t features = 0;  // with no point light and no caustics
+        bool glossy = false;         // gloss shows once some light reaches it
+        bool lit = false;            // point lights and caustics may reach it
+        int pass = 0;                // 0 opaque, 1 blended, 2 added
+        int lights = 0;              // the most point lights it may get per pixel
+        GLuint mainTex = 0, noiseTex = 0;
+        auto operator<=>(const SurfaceKind&) const = default;
+    };
 
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     GLuint texture(const std::string& name);
@@ -211,6 +225,15 @@ private:
     static constexpr std::uint32_t kSwitchedSurface = 1u << 31;
     std::unordered_map<std::uint32_t, Program> surfaces_;
     unsigned meshFrame_ = 0;
+    // Kinds of surface whose programs are ready: each program and each of the driver's variants
+    // of it (for the pass's blending and depth writes, the textures' kinds) is built the first
+    // time it draws, which on a software rasteriser takes a frame or more. So when a scene is
+    // loaded, every kind it holds (templates too) has all its programs drawn once, out of sight;
+    // a kind first met later is readied whole the first time it is drawn.
+    std::set<SurfaceKind> warmed_;
+    const World* warmedWorld_ = nullptr;
+    unsigned long long warmedLoad_ = 0;
+    int sceneLights_ = 0;  // point and spot lights the scene holds, live or not
     Program sky_, ui_, uiColour_;
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -299,6 +300,52 @@ TEST_P(DevicePlatformDialectTest, HandingTheOpaqueMeshesOverInStagesDrawsTheSame
     std::size_t differing = 0;
     for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != staged[i];
     EXPECT_EQ(differing, 0u);
+}
+
+// Each program (and the driver's build of it for its pass) is made when the scene is first drawn
+// after start-up, out of sight: lights coming and going, distances changing and templates being
+// copied later link nothing, and the readying leaves no trace in the picture.
+TEST_P(DevicePlatformDialectTest, AReadiedSceneLinksNoProgramAsLightsAndDistancesChange) {
+    buildEverySurface(*world);
+    GameObject* spark = world->createTemplate("spark");
+    auto* glow = spark->addComponent<MeshRenderer>(share(Mesh::sphere(0.4f)), Material::colored(Vec4(1.0f)));
+    glow->material.additive = true;
+    glow->material.setTexture(Material::kMainTex, "circle");
+    frame();  // the first frame draws what it needs and no more
+    const std::vector<unsigned char> readied = frame();
+    EXPECT_GT(device.renderer()->stats().surfacesWarmed, 0);
+    const std::vector<unsigned char> again = frame();
+    EXPECT_EQ(device.renderer()->stats().programsLinked, 0);
+    ASSERT_EQ(readied.size(), again.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < readied.size(); ++i) differing += readied[i] != again[i];
+    EXPECT_EQ(differing, 0u) << "the frame that readied the programs draws what the next one draws";
+
+    GameObject* cam = world->findByName("Main Camera");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"the lamp moves over to the glossy balls",
+         [&] { world->findByName("lamp")->transform().setPosition(Vec3(6.0f, 1.5f, 7.0f)); }},
+        {"a second lamp joins it",
+         [&] {
+             GameObject* o = world->createObject("lamp 2");
+             o->transform().setPosition(Vec3(4.5f, 1.5f, 7.0f));
+             o->addComponent<Light>()->range = 5.0f;
+         }},
+        {"a copy of the template shows",
+         [&] { world->spawn(*spark, Vec3(0.0f, 1.0f, 5.0f), Quat(1, 0, 0, 0)); }},
+        {"the camera backs off past the caustics' reach",
+         [&] { cam->transform().setPosition(Vec3(0.0f, 3.0f, -60.0f)); }},
+        {"and comes back", [&] { cam->transform().setPosition(Vec3(0.0f, 3.0f, -4.0f)); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        frame();
+        EXPECT_EQ(device.renderer()->stats().programsLinked, 0) << c.what;
+        EXPECT_EQ(device.renderer()->stats().surfacesWarmed, 0) << c.what;
+    }
 }
 
 TEST(GlRendererDriver, OnlyDriversThatDrawOnTheProcessorCountAsSoftware) {

@@ -526,9 +526,10 @@ ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool swit
 
 namespace {
 
-// The programs a first frame draws with (the water and the UI), and the plain-colour UI program:
-// init() links the first two, the third waits for the first frame to be on screen (until then the
-// textured one draws plain colour from the white texture).
+// The water's program, the UI's and the UI's plain-colour one. init() links only the UI's: until
+// the first frame is on screen, the water with nothing in front of it is drawn by the UI program
+// too (see drawWaterAsUi), and plain colour by the textured program from the white texture; the
+// water's program is linked when a mesh first needs it or once that frame is on screen.
 std::vector<ShaderProgramSource> startPrograms() {
     return {
         {"background",
@@ -632,10 +633,8 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
         softwareRasteriser_ = isSoftwareRasteriser(name);
     stagedFlushes_ = softwareRasteriser_;
-    const auto programs = startPrograms();
-    sky_.id = link(dialect, programs[0]);
-    ui_.id = link(dialect, programs[1]);
-    if (!sky_.id || !ui_.id) return false;
+    ui_.id = link(dialect, startPrograms()[1]);
+    if (!ui_.id) return false;
     traceStartup("renderer: programs linked");
     font_ = assets.body;
     titleFont_ = assets.title;
@@ -692,6 +691,7 @@ void GlRenderer::finishStartup() {
     if (!ready_) return;
     workshop_->start();
     started_ = true;
+    skyProgram();
     // Refused, the textured program goes on drawing plain colour (link() has said why).
     if (!uiColour_.id) uiColour_.id = link(dialect_, startPrograms()[2]);
 }
@@ -938,8 +938,76 @@ void GlRenderer::drawUpscaled(int width, int height) {
     glBindVertexArray(0);
 }
 
+bool GlRenderer::skyProgram() {
+    // Refused, it is not tried again (link() has said why): the water behind meshes is the clear
+    // colour, and with nothing in front of it the UI program goes on drawing it.
+    if (!skyTried_) {
+        skyTried_ = true;
+        sky_.id = link(dialect_, startPrograms()[0]);
+    }
+    return sky_.id != 0;
+}
+
+// The water's colours worked out here for the corners of the same grid the water's program uses,
+// then drawn through the UI program in the UI's own state: a first frame of menus needs no other
+// program, and the driver generates no code for another draw. Opaque (alpha 1), the blending
+// leaves exactly the colour.
+void GlRenderer::drawWaterAsUi(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor) {
+    const RenderSettings& rs = RenderSettings::current();
+    auto background = [&](Vec3 dir) -> Vec3 {
+        if (!rs.waterGradient) return rs.fogMode != FogMode::Off ? rs.fogColor : Vec3(clearColor);
+        auto smooth = [](float e0, float e1, float x) {
+            const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+            return t * t * (3.0f - 2.0f * t);
+        };
+        if (dir.y < 0.0f) return glm::mix(rs.fogColor, rs.deepColor, smooth(0.0f, 0.8f, -dir.y));
+        return glm::mix(rs.fogColor, rs.surfaceColor, smooth(0.0f, 0.9f, dir.y));
+    };
+    std::vector<Vec4> corner(static_cast<std::size_t>((kSkyColumns + 1) * (kSkyRows + 1)));
+    std::vector<Vec2> at(corner.size());
+    for (int y = 0; y <= kSkyRows; ++y) {
+        for (int x = 0; x <= kSkyColumns; ++x) {
+            const Vec2 unit(static_cast<float>(x) / static_cast<float>(kSkyColumns),
+                            static_cast<float>(y) / static_cast<float>(kSkyRows));
+            const Vec4 far = invViewProj * Vec4(unit * 2.0f - 1.0f, 1.0f, 1.0f);
+            const auto i = static_cast<std::size_t>(y * (kSkyColumns + 1) + x);
+            at[i] = unit;
+            corner[i] = Vec4(background(glm::normalize(Vec3(far) / far.w - camPos)), 1.0f);
+        }
+    }
+    std::vector<UiVertex> v;
+    v.reserve(static_cast<std::size_t>(kSkyColumns * kSkyRows * 6));
+    for (int cy = 0; cy < kSkyRows; ++cy) {
+        for (int cx = 0; cx < kSkyColumns; ++cx) {
+            // Two triangles per cell, as the water's program makes them.
+            for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
+                const auto i = static_cast<std::size_t>((cy + dy) * (kSkyColumns + 1) + cx + dx);
+                v.push_back({at[i], Vec2(0.0f), corner[i]});
+            }
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_.id);
+    glUniform2f(ui_.at("uScale"), 2.0f, 2.0f);  // 0..1 onto the picture
+    glUniform1i(ui_.at("uTex"), 0);
+    glUniform1i(ui_.at("uAlphaTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture("white"));
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
 // Drawn after the opaque meshes at the far plane, so the depth test skips every pixel they cover.
 void GlRenderer::drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double) {
+    if (!skyProgram()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -983,7 +1051,11 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         false);
 
     if (opaque.empty() && transparent.empty()) {
-        drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);
+        // Nothing in front of the water: before its own program is linked, the UI's draws it.
+        if (sky_.id)
+            drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);
+        else
+            drawWaterAsUi(glm::inverse(viewProj), camPos, cam.backgroundColor);
         return;
     }
     Vec3 dirDir[kMaxDirLights], dirColor[kMaxDirLights], pointPos[kMaxPointLights];

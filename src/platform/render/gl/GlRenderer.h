@@ -201,6 +201,8 @@ private:
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     GLuint texture(const std::string& name);
     void drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double time);
+    void drawWaterAsUi(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor);
+    bool skyProgram();  // links the water's program the first time; false if the driver refused it
     void drawMeshes(World& world, Camera& cam, float aspect, double time);
     void drawUi(int width, int height);
     void drawUpscaled(int width, int height);
@@ -235,6 +237,7 @@ private:
     unsigned long long warmedLoad_ = 0;
     int sceneLights_ = 0;  // point and spot lights the scene holds, live or not
     Program sky_, ui_, uiColour_;
+    bool skyTried_ = false;
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;

@@ -161,6 +161,32 @@ TEST_P(DevicePlatformDialectTest, PlainUiColourLooksTheSameBeforeAndAfterItsOwnP
     EXPECT_LE(worst, 1);
 }
 
+// Until its own program is linked (once the first frame is on screen) the water is drawn by the
+// UI's program from colours worked out on the processor: the deep, the horizon and the lit surface
+// look as the water's program draws them, to the rounding of a colour channel.
+TEST_P(DevicePlatformDialectTest, TheFirstFrameOfWaterLooksAsTheWatersOwnProgramDrawsIt) {
+    auto& rs = RenderSettings::current();
+    rs.waterGradient = true;
+    rs.fogColor = Vec3(0.1f, 0.4f, 0.5f);
+    rs.deepColor = Vec3(0.0f, 0.05f, 0.2f);
+    rs.surfaceColor = Vec3(0.9f, 0.8f, 0.3f);
+    world->findByName("Main Camera")->transform().setEulerAngles(Vec3(-20.0f, 30.0f, 0.0f));
+    const std::vector<unsigned char> first = frame(), later = frame();
+    ASSERT_EQ(first.size(), later.size());
+    int worst = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const int d = std::abs(int(first[i]) - int(later[i]));
+        worst = std::max(worst, d);
+        differing += d != 0;
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differing, first.size() / 1000);
+    // A gradient, not one colour: the top of the picture looks up towards the lit surface.
+    const Rgb low = at(first, kW / 2, 2), high = at(first, kW / 2, kH - 3);
+    EXPECT_GT(high.r, low.r + 40) << high.r << " " << low.r;
+}
+
 TEST_P(DevicePlatformDialectTest, RenderScaleDrawsTheWorldSmallerAndKeepsTheHudSharp) {
     solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 0, 0, 1));
     image(Vec2(1, 1), Vec2(1, 1), Vec2(150, 150), Vec4(1, 1, 0, 1));  // top-right corner

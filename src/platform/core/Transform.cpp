@@ -56,19 +56,15 @@ Quat Transform::rotationUnderParent() const {
     return worldRotation_;
 }
 
-// The parent's pose never depends on its children's, so reading it here sees what the caller saw.
-void Transform::worldPositionStored() {
-    if (parent_)
-        setLocalPosition(parent_->inverseTransformPoint(localPosition_));
-    else
-        invalidate();
+// Marking first is safe: the parent's pose read next never depends on this tree.
+Vec3 Transform::toStoredPosition(Vec3 world) {
+    invalidate();
+    return parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-void Transform::worldRotationStored() {
-    if (parent_)
-        setRotation(localRotation_);
-    else
-        invalidate();
+Quat Transform::toStoredRotation(Quat world) {
+    invalidate();
+    return parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }
 
 void Transform::setRotation(Quat q) {

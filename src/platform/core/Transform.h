@@ -45,14 +45,14 @@ public:
         refresh();
         return worldScale_;
     }
-    // A root stores the pose and is done; the rest (a parent's frame, children to mark) comes after
-    // the store, off the root's path, so the root's code runs straight through.
+    // Whatever a root has no need of (a parent's frame, children to mark) is done out of line before
+    // the store, never after it: the reads that follow then take the stored value from registers.
     void setPosition(Vec3 p) {
+        if (parent_ || !stale_) [[unlikely]]
+            p = toStoredPosition(p);
         localPosition_.x = p.x;
         localPosition_.y = p.y;
         localPosition_.z = p.z;
-        if (parent_ || !stale_) [[unlikely]]
-            worldPositionStored();
     }
     void setRotation(Quat q);
     void setPositionAndRotation(Vec3 p, Quat q);
@@ -80,13 +80,13 @@ public:
     void lookAt(Vec3 worldPoint, Vec3 worldUp = Vec3(0, 1, 0)) {
         const Vec3 dir = worldPoint - position();
         if (glm::dot(dir, dir) < 1e-12f) return;
-        const Quat q = lookRotation(dir, worldUp);  // already of unit length
+        Quat q = lookRotation(dir, worldUp);  // already of unit length
+        if (parent_ || !stale_) [[unlikely]]
+            q = toStoredRotation(q);
         localRotation_.x = q.x;
         localRotation_.y = q.y;
         localRotation_.z = q.z;
         localRotation_.w = q.w;
-        if (parent_ || !stale_) [[unlikely]]
-            worldRotationStored();
     }
 
     static Quat euler(Vec3 degrees);
@@ -103,10 +103,10 @@ private:
     void invalidateTree();
     Vec3 positionUnderParent() const;
     Quat rotationUnderParent() const;
-    // After a world pose went into the local one: under a parent it becomes local to the parent,
-    // and the children are marked.
-    void worldPositionStored();
-    void worldRotationStored();
+    // A world pose about to be stored: marks this transform's tree and returns the pose as local to
+    // the parent.
+    Vec3 toStoredPosition(Vec3 world);
+    Quat toStoredRotation(Quat world);
     void refresh() const {
         if (stale_) recompute();
     }

@@ -21,8 +21,10 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     void setLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        invalidate();
+        invalidate();  // before the store, as in setPosition below
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localPosition_.z = p.z;
     }
     void setLocalRotation(Quat q);
     void setLocalScale(Vec3 s);

@@ -15,7 +15,6 @@
 #include <system_error>
 
 #include "platform/files/GameFiles.h"
-#include "platform/log/BackgroundThread.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -655,10 +654,7 @@ bool Settings::open(const std::filesystem::path& dir) {
 }
 void Settings::beginOpen(const std::filesystem::path& dir) {
     finishOpening();
-    opening() = std::async(std::launch::async, [dir] {
-        lowerThisThreadsPriority();
-        return openNow(dir);
-    });
+    opening() = std::async(std::launch::async, [dir] { return openNow(dir); });
 }
 bool Settings::finishOpening() {
     std::future<bool>& f = opening();

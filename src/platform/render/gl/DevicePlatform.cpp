@@ -9,7 +9,6 @@
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/World.h"
 #include "platform/input/sdl/SdlInput.h"
-#include "platform/log/BackgroundThread.h"
 #include "platform/log/Log.h"
 #include "platform/log/StartupTrace.h"
 #include "platform/render/AppIcon.h"
@@ -62,7 +61,6 @@ bool DevicePlatform::init(const DeviceOptions& o) {
     // textures, the window icon) waits until the first frame is on screen: on a machine with few
     // cores, making it now would only slow the window down.
     std::future<RendererAssets> prepared = std::async(std::launch::async, [] {
-        lowerThisThreadsPriority();
         traceStartup("assets: worker started");
         RendererAssets a = GlRenderer::prepareUiAssets();
         traceStartup("assets: mip chains made");

@@ -321,6 +321,18 @@ void main() {
 }
 )";
 
+// The smaller picture of the world scaled up to the window: a texel read per pixel and no more
+// (the UI's textured program would tint it by white and choose between glyphs and pictures).
+constexpr const char* kUpscaleFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+void main() {
+    fragColor = texture(uTex, vUv);
+}
+)";
+
 // Most of the HUD is plain colour: no texture to sample.
 constexpr const char* kUiColourFs = R"(
 in vec2 vUv;
@@ -498,6 +510,7 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(sky_.id);
     glDeleteProgram(ui_.id);
     glDeleteProgram(uiColour_.id);
+    glDeleteProgram(upscale_.id);
 }
 
 ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool switched) {
@@ -526,10 +539,11 @@ ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool swit
 
 namespace {
 
-// The water's program, the UI's and the UI's plain-colour one. init() links only the UI's: until
-// the first frame is on screen, the water with nothing in front of it is drawn by the UI program
-// too (see drawWaterAsUi), and plain colour by the textured program from the white texture; the
-// water's program is linked when a mesh first needs it or once that frame is on screen.
+// The water's program, the UI's, the UI's plain-colour one and the upscale. init() links only the
+// UI's: until the first frame is on screen, the water with nothing in front of it is drawn by the UI
+// program too (see drawWaterAsUi), and plain colour by the textured program from the white texture;
+// the water's program is linked when a mesh first needs it or once that frame is on screen, the
+// others once it is (the first frame is never scaled).
 std::vector<ShaderProgramSource> startPrograms() {
     return {
         {"background",
@@ -538,6 +552,7 @@ std::vector<ShaderProgramSource> startPrograms() {
          kSkyFs},
         {"UI", kUiVs, kUiFs},
         {"UI colour", kUiVs, kUiColourFs},
+        {"upscale", kUiVs, kUpscaleFs},
     };
 }
 
@@ -694,6 +709,8 @@ void GlRenderer::finishStartup() {
     skyProgram();
     // Refused, the textured program goes on drawing plain colour (link() has said why).
     if (!uiColour_.id) uiColour_.id = link(dialect_, startPrograms()[2]);
+    // The first frame is drawn at full size; the world is scaled up from the second on.
+    if (!upscale_.id) upscale_.id = link(dialect_, startPrograms()[3]);
 }
 
 void GlRenderer::uploadFinishedTextures() {
@@ -910,8 +927,15 @@ void GlRenderer::render(World& world, int width, int height) {
         float aspect = static_cast<float>(width) / static_cast<float>(height);
         drawMeshes(world, *cam, aspect, time);
     }
-    if (scaled) drawUpscaled(width, height);
-    drawUi(width, height);
+    // Laid out and uploaded while the rasteriser still draws the world, which the upscale waits for.
+    const UiDrawList ui = UiDrawList::build(UiFonts{font_, titleFont_, iconFont_});
+    uploadUi(ui, scaled);
+    if (scaled) {
+        drawUpscaled(width, height);
+        // Its pixels are shaded while this thread hands over the UI.
+        if (stagedFlushes_) glFlush();
+    }
+    drawUi(ui, width, height, scaled ? kUpscaleVertices : 0);
     collectGarbage();
 }
 
@@ -923,18 +947,16 @@ void GlRenderer::drawUpscaled(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(ui_.id);
-    glUniform2f(ui_.at("uScale"), 2.0f, 2.0f);  // 0..1 onto the window
-    glUniform1i(ui_.at("uTex"), 0);
-    glUniform1i(ui_.at("uAlphaTex"), 0);
+    // Refused, the UI's textured program scales it up (the same pixels, at a little more cost).
+    Program& p = upscale_.id ? upscale_ : ui_;
+    glUseProgram(p.id);
+    glUniform2f(p.at("uScale"), 2.0f, 2.0f);  // 0..1 onto the window
+    glUniform1i(p.at("uTex"), 0);
+    if (&p == &ui_) glUniform1i(ui_.at("uAlphaTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, offscreen_.color);
-    const UiVertex quad[6] = {{Vec2(0, 0), Vec2(0, 0)}, {Vec2(1, 0), Vec2(1, 0)}, {Vec2(1, 1), Vec2(1, 1)},
-                              {Vec2(0, 0), Vec2(0, 0)}, {Vec2(1, 1), Vec2(1, 1)}, {Vec2(0, 1), Vec2(0, 1)}};
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, 0, kUpscaleVertices);  // the quad uploadUi put first
     glBindVertexArray(0);
 }
 
@@ -1409,13 +1431,24 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     glBindVertexArray(0);
 }
 
-void GlRenderer::drawUi(int width, int height) {
-    UiDrawList list = UiDrawList::build(UiFonts{font_, titleFont_, iconFont_});
+void GlRenderer::uploadUi(const UiDrawList& list, bool upscaleQuad) {
+    uiVertices_.clear();
+    if (upscaleQuad) {
+        // The smaller picture of the world over the whole window (0..1 onto it), in uv too.
+        for (Vec2 p : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 0), Vec2(1, 1), Vec2(0, 1)})
+            uiVertices_.push_back({p, p});
+    }
+    for (const auto& b : list.batches())
+        uiVertices_.insert(uiVertices_.end(), b.vertices.begin(), b.vertices.end());
+    stats_.uiVertices = static_cast<int>(uiVertices_.size()) - (upscaleQuad ? kUpscaleVertices : 0);
+    if (uiVertices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+                 uiVertices_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::drawUi(const UiDrawList& list, int width, int height, GLint first) {
     if (list.batches().empty()) return;
-    std::vector<UiVertex> all;
-    all.reserve(list.vertexCount());
-    for (const auto& b : list.batches()) all.insert(all.end(), b.vertices.begin(), b.vertices.end());
-    stats_.uiVertices = static_cast<int>(all.size());
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1436,11 +1469,7 @@ void GlRenderer::drawUi(int width, int height) {
         current = p.id;
     };
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(UiVertex)), all.data(),
-                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    GLint first = 0;
     for (const auto& b : list.batches()) {
         bool glyphs = UiDrawList::isGlyphTexture(b.texture);
         GLuint atlas = b.texture == UiDrawList::kTitleFontTexture  ? titleTexture_

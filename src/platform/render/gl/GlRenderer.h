@@ -13,6 +13,7 @@
 #include "platform/core/Types.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/ShaderSource.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace ts {
 
@@ -204,7 +205,10 @@ private:
     void drawWaterAsUi(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor);
     bool skyProgram();  // links the water's program the first time; false if the driver refused it
     void drawMeshes(World& world, Camera& cam, float aspect, double time);
-    void drawUi(int width, int height);
+    // The frame's UI triangles into the UI's buffer, after the upscale's quad when there is one.
+    void uploadUi(const UiDrawList& list, bool upscaleQuad);
+    static constexpr GLint kUpscaleVertices = 6;
+    void drawUi(const UiDrawList& list, int width, int height, GLint first);
     void drawUpscaled(int width, int height);
     void collectGarbage();
 
@@ -236,9 +240,10 @@ private:
     const World* warmedWorld_ = nullptr;
     unsigned long long warmedLoad_ = 0;
     int sceneLights_ = 0;  // point and spot lights the scene holds, live or not
-    Program sky_, ui_, uiColour_;
+    Program sky_, ui_, uiColour_, upscale_;
     bool skyTried_ = false;
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    std::vector<UiVertex> uiVertices_;  // kept between frames for its storage
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
     std::unique_ptr<TextureWorkshop> workshop_;  // textures not uploaded yet

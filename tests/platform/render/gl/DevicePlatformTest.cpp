@@ -209,6 +209,26 @@ TEST_P(DevicePlatformDialectTest, RenderScaleDrawsTheWorldSmallerAndKeepsTheHudS
     expectNear(at(frame(), kW / 2, kH / 2), {255, 0, 0}, 3, "back at full scale");
 }
 
+// The upscale reads the smaller picture filtered, with the UI drawn over it afterwards: across the
+// box's edge the colours blend from red to the fog's blue; a panel over it keeps its own colour.
+TEST_P(DevicePlatformDialectTest, TheSmallerPictureIsScaledUpFilteredUnderTheHud) {
+    solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 0, 0, 1));
+    image(Vec2(0, 0), Vec2(0, 0), Vec2(150, 150), Vec4(1, 1, 0, 1));  // bottom-left corner
+    frame();
+    device.renderer()->setRenderScale(0.5f);
+    frame();  // the smaller picture and its programs are made
+    const std::vector<unsigned char> px = frame();
+    int between = 0;
+    for (int x = kW / 2; x < kW; ++x) {
+        const Rgb c = at(px, x, kH / 2);
+        between += c.r > 20 && c.r < 235 && c.b > 20 && c.b < 235;
+    }
+    EXPECT_GE(between, 1) << "a blend at the box's edge";
+    EXPECT_LE(between, 4) << "a sharp enough edge";
+    expectNear(at(px, 5, 5), {255, 255, 0}, 3, "the panel over the world");
+    device.renderer()->setRenderScale(1.0f);
+}
+
 // A scene with every surface part in use: textures, unlit, ambient-only, emission, point and spot
 // lights, gloss, rim, caustics on a seabed, blended glass, under either fog.
 void buildEverySurface(World& w) {

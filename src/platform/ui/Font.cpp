@@ -63,7 +63,7 @@ std::u32string decodeUtf8(std::string_view s) {
 
 struct Font::Packed {
     std::vector<stbtt_packedchar> chars;
-    std::vector<std::uint8_t> ttf;
+    std::string ttf;  // the file's bytes, which stb_truetype reads from
 };
 
 Font::~Font() = default;
@@ -79,8 +79,8 @@ std::unique_ptr<Font> Font::load(const std::string& path, const std::vector<char
     }
     std::unique_ptr<Font> f(new Font);
     f->packed_ = std::make_unique<Packed>();
-    f->packed_->ttf.assign(bytes.begin(), bytes.end());
-    const unsigned char* data = f->packed_->ttf.data();
+    f->packed_->ttf = std::move(bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(f->packed_->ttf.data());
     stbtt_fontinfo info;
     int offset = f->packed_->ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {

@@ -434,7 +434,7 @@ void uploadLevels(const MipChain& chain, std::size_t from, std::size_t to) {
     for (std::size_t mip = from; mip < to; ++mip) {
         const auto& l = chain.levels[mip];
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), internal, l.width, l.height, 0, format,
-                     GL_UNSIGNED_BYTE, l.pixels.data());
+                     GL_UNSIGNED_BYTE, l.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                     static_cast<GLint>(std::max<std::size_t>(to, 1) - 1));
@@ -623,11 +623,12 @@ RendererAssets GlRenderer::prepareUiAssets() {
     a.title = Font::title();
     a.icons = Font::icons();
     traceStartup("assets: fonts laid out");
-    // The full-size level only: the others are made and uploaded after the first frame.
+    // The full-size level only, straight from the font (the fonts live as long as the game): the
+    // others are made and uploaded after the first frame.
     auto atlas = [](const Font* f) {
         MipChain c;
         c.singleChannel = true;
-        if (f) c.levels.push_back({Font::kAtlasSize, Font::kAtlasSize, f->atlas()});
+        if (f) c.levels.push_back({Font::kAtlasSize, Font::kAtlasSize, {}, f->atlas().data()});
         return c;
     };
     a.bodyAtlas = atlas(a.body);

@@ -75,6 +75,10 @@ struct MipChain {
         int width = 0;
         int height = 0;
         std::vector<unsigned char> pixels;
+        // Instead of `pixels`: pixels kept elsewhere for as long as the game runs (a font's own
+        // atlas), uploaded from where they are rather than copied first.
+        const unsigned char* borrowed = nullptr;
+        const unsigned char* data() const { return borrowed ? borrowed : pixels.data(); }
     };
     bool singleChannel = false;
     bool repeat = false;

@@ -10,7 +10,6 @@
 #include "platform/files/GameFiles.h"
 #include "platform/input/Remap.h"
 #include "platform/log/Log.h"
-#include "platform/log/StartupTrace.h"
 
 namespace ts {
 
@@ -157,11 +156,6 @@ void DeviceAppPlatform::endFrame(World& world) {
         }
     }
     present();
-    // Start-up is measured to this line (bench_startup reads it with --log info).
-    if (framesRun_ == 1) {
-        Log::info("window: first frame presented");
-        traceStartup("first frame presented");
-    }
 }
 
 std::unique_ptr<DeviceAppPlatform> makeDeviceAppPlatform(const Options& options, std::string& error) {

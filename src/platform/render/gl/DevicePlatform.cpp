@@ -388,7 +388,12 @@ void DevicePlatform::renderClearOnly(World& world) {
 
 void DevicePlatform::present() {
     if (window_ && !background_) SDL_GL_SwapWindow(window_);
-    if (!started_) traceStartup("frame: presented");
+    // Start-up is measured to this line (bench_startup reads it with --log info): the first frame
+    // is on screen here, before the work that waited for it begins.
+    if (window_ && !started_) {
+        Log::info("window: first frame presented");
+        traceStartup("first frame presented");
+    }
     if (started_) startAfterSecondFrame();
     startAfterFirstFrame();
 }

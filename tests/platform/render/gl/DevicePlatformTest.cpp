@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -650,6 +651,31 @@ TEST(DevicePlatformStartTest, TheFirstFrameIsDrawnAtFullSizeUnlessAScaleIsAskedF
         device.present();
         EXPECT_FLOAT_EQ(device.renderer()->renderScale(), asked ? *asked : driver);
     }
+}
+
+// Start-up is timed to the line the first presentation writes: once, at the swap itself, so the
+// work that waits for the first frame is not counted in it.
+TEST(DevicePlatformStartTest, TheFirstPresentationIsLoggedOnceAtTheSwap) {
+    DevicePlatform device;
+    DeviceOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.vsync = false;
+    o.audio = false;
+    o.hidden = true;
+    if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
+    const std::string line = "window: first frame presented";
+    World world;
+    world.createObject("Main Camera")->addComponent<Camera>();
+    const std::uint64_t start = Log::lastSeq();
+    device.render(world);
+    EXPECT_FALSE(Log::containsSince(line, start)) << "written before the frame was presented";
+    device.present();
+    EXPECT_TRUE(Log::containsSince(line, start));
+    const std::uint64_t afterFirst = Log::lastSeq();
+    device.render(world);
+    device.present();
+    EXPECT_FALSE(Log::containsSince(line, afterFirst)) << "written again";
 }
 
 }  // namespace

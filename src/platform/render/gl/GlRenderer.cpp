@@ -1442,6 +1442,9 @@ void GlRenderer::uploadUi(const UiDrawList& list, bool upscaleQuad) {
     for (const auto& b : list.batches())
         uiVertices_.insert(uiVertices_.end(), b.vertices.begin(), b.vertices.end());
     stats_.uiVertices = static_cast<int>(uiVertices_.size()) - (upscaleQuad ? kUpscaleVertices : 0);
+    // A triangle far outside the window, for readying the textured program (see drawUi).
+    if (started_ && !uiReady_)
+        for (int i = 0; i < 3; ++i) uiVertices_.push_back({Vec2(-1e6f, -1e6f + static_cast<float>(i))});
     if (uiVertices_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
@@ -1471,6 +1474,20 @@ void GlRenderer::drawUi(const UiDrawList& list, int width, int height, GLint fir
     };
     glBindVertexArray(uiVao_);
     glActiveTexture(GL_TEXTURE0);
+    if (started_ && !uiReady_) {
+        // The driver builds the textured program's code for each kind of picture it samples (the
+        // first frame's text samples only the glyph atlases): for a repeating and a clamped one of
+        // the pictures' size and mip levels now, out of sight, not when one first shows mid-play
+        // (a first hit's vignette cost a 30 ms frame).
+        uiReady_ = true;
+        useUi(ui_);
+        glUniform1i(ui_.at("uAlphaTex"), 0);
+        const auto unseen = static_cast<GLint>(uiVertices_.size()) - 3;
+        for (const char* picture : {"vignette", "circle"}) {
+            glBindTexture(GL_TEXTURE_2D, texture(picture));
+            glDrawArrays(GL_TRIANGLES, unseen, 3);
+        }
+    }
     for (const auto& b : list.batches()) {
         bool glyphs = UiDrawList::isGlyphTexture(b.texture);
         GLuint atlas = b.texture == UiDrawList::kTitleFontTexture  ? titleTexture_

@@ -248,6 +248,7 @@ private:
     bool skyTried_ = false;
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::vector<UiVertex> uiVertices_;  // kept between frames for its storage
+    bool uiReady_ = false;              // the textured UI program has drawn each kind of picture
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, GLuint, std::less<>> textures_;
     std::unique_ptr<TextureWorkshop> workshop_;  // textures not uploaded yet

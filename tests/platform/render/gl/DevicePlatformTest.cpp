@@ -188,6 +188,20 @@ TEST_P(DevicePlatformDialectTest, TheFirstFrameOfWaterLooksAsTheWatersOwnProgram
     EXPECT_GT(high.r, low.r + 40) << high.r << " " << low.r;
 }
 
+// The second frame readies the HUD's textured program for pictures out of sight: the HUD it
+// draws is the one the next frame draws.
+TEST_P(DevicePlatformDialectTest, ReadyingTheHudsPicturesLeavesNoTrace) {
+    image(Vec2(0, 0), Vec2(0, 0), Vec2(300, 300), Vec4(1.0f, 0.8f, 0.2f, 0.7f))->texture = "circle";
+    image(Vec2(1, 1), Vec2(1, 1), Vec2(200, 100), Vec4(0.2f, 0.9f, 0.4f, 0.5f));
+    frame();
+    const std::vector<unsigned char> readying = frame(), after = frame();
+    expectNear(at(after, 50, 50), {178, 143, 112}, 6, "the circle's middle, over the fog");
+    ASSERT_EQ(readying.size(), after.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) differing += readying[i] != after[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_P(DevicePlatformDialectTest, RenderScaleDrawsTheWorldSmallerAndKeepsTheHudSharp) {
     solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 0, 0, 1));
     image(Vec2(1, 1), Vec2(1, 1), Vec2(150, 150), Vec4(1, 1, 0, 1));  // top-right corner

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/joystick/Joystick.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Ui.h"
 
@@ -19,24 +20,46 @@ Vec4 withAlpha(Vec4 c, float alpha) {
     return c;
 }
 
-constexpr int kCornerSegments = 8;
+constexpr int kMaxCornerSegments = 8;
 
-// The outline of a rounded rectangle, counter-clockwise from the bottom-right corner; always the
-// same number of points, so two outlines can be stitched into a strip.
-std::vector<Vec2> roundedOutline(Vec2 min, Vec2 max, float r) {
-    r = std::clamp(r, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    const Vec2 centres[4] = {Vec2(max.x - r, min.y + r), Vec2(max.x - r, max.y - r),
-                             Vec2(min.x + r, max.y - r), Vec2(min.x + r, min.y + r)};
+// The fewest segments for a quarter circle of `radiusPixels` whose chords stay within the
+// tolerance of the arc: a chord spanning angle t lies r * (1 - cos(t / 2)) inside it.
+int cornerSegments(float radiusPixels) {
+    if (!(radiusPixels > UiDrawList::kCurveTolerancePixels)) return 1;
+    const float maxSpan = 2.0f * std::acos(1.0f - UiDrawList::kCurveTolerancePixels / radiusPixels);
+    const float n = std::ceil(glm::half_pi<float>() / maxSpan - 1e-4f);
+    return std::clamp(static_cast<int>(n), 1, kMaxCornerSegments);
+}
+
+// The outline of a rounded rectangle, counter-clockwise from the bottom-right corner, with
+// `segments` chords per corner; always 4 * (segments + 1) points, so two outlines with the same
+// count can be stitched into a strip. Where a side has no straight part (a circle) or a corner no
+// radius, the points there coincide exactly, so the triangles between them can be left out.
+std::vector<Vec2> roundedOutline(Vec2 min, Vec2 max, float r, int segments) {
+    r = std::clamp(r, 0.0f, std::max(std::min(max.x - min.x, max.y - min.y) * 0.5f, 0.0f));
+    float left = min.x + r, right = max.x - r, bottom = min.y + r, top = max.y - r;
+    if (left >= right) left = right = (min.x + max.x) * 0.5f;
+    if (bottom >= top) bottom = top = (min.y + max.y) * 0.5f;
+    const Vec2 centres[4] = {Vec2(right, bottom), Vec2(right, top), Vec2(left, top), Vec2(left, bottom)};
+    // Where each corner's arc starts; it ends where the next one starts.
+    const Vec2 axes[4] = {Vec2(0.0f, -1.0f), Vec2(1.0f, 0.0f), Vec2(0.0f, 1.0f), Vec2(-1.0f, 0.0f)};
     std::vector<Vec2> pts;
-    pts.reserve(4 * (kCornerSegments + 1));
+    pts.reserve(4 * (segments + 1));
     for (int c = 0; c < 4; ++c) {
         float start = -glm::half_pi<float>() + static_cast<float>(c) * glm::half_pi<float>();
-        for (int i = 0; i <= kCornerSegments; ++i) {
-            float a = start + glm::half_pi<float>() * static_cast<float>(i) / kCornerSegments;
+        pts.push_back(centres[c] + axes[c] * r);
+        for (int i = 1; i < segments; ++i) {
+            float a = start + glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
             pts.push_back(centres[c] + Vec2(std::cos(a), std::sin(a)) * r);
         }
+        pts.push_back(centres[c] + axes[(c + 1) % 4] * r);
     }
     return pts;
+}
+
+// A triangle with two corners in one place covers no pixel.
+bool degenerate(Vec2 a, Vec2 b, Vec2 c) {
+    return a == b || b == c || a == c;
 }
 
 // Triangles between two outlines of equal length, each side with its own colour.
@@ -45,12 +68,16 @@ void stitch(std::vector<UiVertex>& v, const std::vector<Vec2>& a, Vec4 ca, const
     auto uv = [&](Vec2 p) { return uvOrigin + p * uvScale; };
     for (std::size_t i = 0; i < a.size(); ++i) {
         std::size_t j = (i + 1) % a.size();
-        v.push_back({a[i], uv(a[i]), ca});
-        v.push_back({b[i], uv(b[i]), cb});
-        v.push_back({b[j], uv(b[j]), cb});
-        v.push_back({a[i], uv(a[i]), ca});
-        v.push_back({b[j], uv(b[j]), cb});
-        v.push_back({a[j], uv(a[j]), ca});
+        if (!degenerate(a[i], b[i], b[j])) {
+            v.push_back({a[i], uv(a[i]), ca});
+            v.push_back({b[i], uv(b[i]), cb});
+            v.push_back({b[j], uv(b[j]), cb});
+        }
+        if (!degenerate(a[i], b[j], a[j])) {
+            v.push_back({a[i], uv(a[i]), ca});
+            v.push_back({b[j], uv(b[j]), cb});
+            v.push_back({a[j], uv(a[j]), ca});
+        }
     }
 }
 
@@ -185,38 +212,63 @@ void UiDrawList::addRadial(Vec2 min, Vec2 max, float amount, int origin, bool cl
     }
 }
 
+int UiDrawList::segmentsFor(float radius) const {
+    return cornerSegments(radius * pixelScale_);
+}
+
 void UiDrawList::addRoundedRect(Vec2 min, Vec2 max, float radius, Vec4 color, const std::string& texture,
                                 float feather) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    feather = std::max(feather, 0.0f);
     auto& v = batch(texture).vertices;
     Vec2 uvScale = Vec2(1.0f) / (max - min), uvOrigin = -min * uvScale;
-    std::vector<Vec2> edge = roundedOutline(min, max, radius);
-    Vec2 centre = (min + max) * 0.5f;
-    for (std::size_t i = 0; i < edge.size(); ++i) {
-        std::size_t j = (i + 1) % edge.size();
-        v.push_back({centre, Vec2(0.5f), color});
-        v.push_back({edge[i], uvOrigin + edge[i] * uvScale, color});
-        v.push_back({edge[j], uvOrigin + edge[j] * uvScale, color});
+    // Both outlines of the soft edge share a count, set by the larger (outer) curve.
+    const float r = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+    const int segments = segmentsFor(r + feather);
+    std::vector<Vec2> edge = roundedOutline(min, max, r, segments);
+    // The face is a fan from the centre over the outline's distinct points (wedges, each within
+    // its own part of the screen, which the rasteriser bins cheaply); a square-cornered rectangle
+    // is two triangles.
+    std::vector<Vec2> face;
+    face.reserve(edge.size());
+    for (Vec2 p : edge)
+        if (face.empty() || p != face.back()) face.push_back(p);
+    while (face.size() > 1 && face.back() == face.front()) face.pop_back();
+    auto corner = [&](Vec2 p) { return UiVertex{p, uvOrigin + p * uvScale, color}; };
+    if (face.size() == 4) {
+        v.insert(v.end(), {corner(face[0]), corner(face[1]), corner(face[2]), corner(face[0]),
+                           corner(face[2]), corner(face[3])});
+    } else if (face.size() > 4) {
+        const Vec2 centre = (min + max) * 0.5f;
+        for (std::size_t i = 0; i < face.size(); ++i) {
+            v.push_back({centre, Vec2(0.5f), color});
+            v.push_back(corner(face[i]));
+            v.push_back(corner(face[(i + 1) % face.size()]));
+        }
     }
     if (feather > 0.0f)
-        stitch(v, edge, color, roundedOutline(min - Vec2(feather), max + Vec2(feather), radius + feather),
+        stitch(v, edge, color,
+               roundedOutline(min - Vec2(feather), max + Vec2(feather), r + feather, segments),
                transparent(color), uvOrigin, uvScale);
 }
 
 void UiDrawList::addRoundedFrame(Vec2 min, Vec2 max, float radius, float width, Vec4 color, float feather) {
     if (color.a <= 0.0f || width <= 0.0f || max.x <= min.x || max.y <= min.y) return;
     width = std::min(width, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+    feather = std::max(feather, 0.0f);
     auto& v = batch("").vertices;
-    std::vector<Vec2> outer = roundedOutline(min, max, radius);
+    const float r = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+    const int segments = segmentsFor(r + feather);
+    std::vector<Vec2> outer = roundedOutline(min, max, r, segments);
     std::vector<Vec2> inner =
-        roundedOutline(min + Vec2(width), max - Vec2(width), std::max(radius - width, 0.0f));
+        roundedOutline(min + Vec2(width), max - Vec2(width), std::max(r - width, 0.0f), segments);
     stitch(v, inner, color, outer, color, Vec2(0.0f), Vec2(0.0f));
     if (feather <= 0.0f) return;
-    stitch(v, outer, color, roundedOutline(min - Vec2(feather), max + Vec2(feather), radius + feather),
+    stitch(v, outer, color, roundedOutline(min - Vec2(feather), max + Vec2(feather), r + feather, segments),
            transparent(color), Vec2(0.0f), Vec2(0.0f));
     stitch(v, inner, color,
            roundedOutline(min + Vec2(width + feather), max - Vec2(width + feather),
-                          std::max(radius - width - feather, 0.0f)),
+                          std::max(r - width - feather, 0.0f), segments),
            transparent(color), Vec2(0.0f), Vec2(0.0f));
 }
 
@@ -230,6 +282,7 @@ UiDrawList UiDrawList::build(const Font* font) {
 
 UiDrawList UiDrawList::build(const UiFonts& fonts) {
     UiDrawList list;
+    list.setPixelScale(UiRect::canvasScale(Screen::width(), Screen::height()));
     // Drawn last, over the button's own decorations and its neighbours.
     struct Ring {
         UiRectArea area;

@@ -57,6 +57,17 @@ public:
     void addRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 color, const std::string& texture);
     void addRadial(Vec2 min, Vec2 max, float amount, int origin, bool clockwise, Vec4 color,
                    const std::string& texture);
+    // Screen pixels per canvas unit, which sets how finely curves are cut into chords. build()
+    // takes it from the screen; a list built by hand starts at the reference canvas's 1.
+    void setPixelScale(float pixelsPerUnit) { pixelScale_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f; }
+    float pixelScale() const { return pixelScale_; }
+    // How far, in screen pixels, a curve's chords may cut inside the true arc: on a soft edge one
+    // pixel wide that shifts its shade by at most a twentieth.
+    static constexpr float kCurveTolerancePixels = 0.05f;
+    // Chords per quarter circle of `radius` canvas units: the fewest (1 to 8) that keep the
+    // outline within that of the true arc.
+    int segmentsFor(float radius) const;
+
     // A rectangle with round corners (radius clamped to half the shorter side) and a soft edge
     // `feather` wide outside it, so the curve stays smooth without multisampling.
     void addRoundedRect(Vec2 min, Vec2 max, float radius, Vec4 color, const std::string& texture,
@@ -67,6 +78,7 @@ public:
 private:
     UiBatch& batch(const std::string& texture);
     std::vector<UiBatch> batches_;
+    float pixelScale_ = 1.0f;
 };
 
 }  // namespace ts

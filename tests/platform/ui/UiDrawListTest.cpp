@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/render/Screen.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiFixture.h"
@@ -101,6 +109,157 @@ TEST(UiDrawListTest, JoystickKnobFollowsItsValue) {
     Vec2 knobCentre = (v[6].position + v[8].position) * 0.5f;
     EXPECT_NEAR(knobCentre.x, 500.0f, 1e-3f);
     EXPECT_NEAR(knobCentre.y, 400.0f, 1e-3f);
+}
+
+// Round shapes as the HUD and menus draw them, smallest first.
+struct RoundCase {
+    const char* name;
+    Vec2 size;
+    float radius;
+};
+const RoundCase kRoundCases[] = {
+    {"minimap dot", Vec2(14.0f), 7.0f},         {"player dot", Vec2(18.0f), 9.0f},
+    {"health bar", Vec2(400.0f, 28.0f), 10.0f}, {"button", Vec2(300.0f, 100.0f), 33.0f},
+    {"panel", Vec2(900.0f, 600.0f), 36.0f},     {"minimap disc", Vec2(300.0f), 150.0f}};
+// What one rounded rectangle cost before the corners followed their size: 8 chords a corner,
+// a 108-vertex fan and a 216-vertex soft edge.
+constexpr std::size_t kEightChordFace = 108, kEightChordFeather = 216;
+
+// Opaque and fully transparent vertices of a list: the shape's edge and its soft edge's rim.
+std::vector<Vec2> positionsWithAlpha(const UiDrawList& list, float alpha) {
+    std::vector<Vec2> out;
+    for (const auto& b : list.batches())
+        for (const auto& v : b.vertices)
+            if (v.color.a == alpha) out.push_back(v.position);
+    return out;
+}
+
+// The widest angle between neighbouring points around `centre`.
+float widestGap(std::vector<Vec2> pts, Vec2 centre) {
+    std::vector<float> angles;
+    for (Vec2 p : pts) angles.push_back(std::atan2(p.y - centre.y, p.x - centre.x));
+    std::sort(angles.begin(), angles.end());
+    float widest = angles.front() + glm::two_pi<float>() - angles.back();
+    for (std::size_t i = 1; i < angles.size(); ++i) widest = std::max(widest, angles[i] - angles[i - 1]);
+    return widest;
+}
+
+// How far, in pixels, chords may sag inside a curve of radius r canvas units: the draw list's
+// tolerance, or what 8 chords a corner give where even they sag more (the large curves).
+float allowedSag(float r, float pixelScale) {
+    return std::max(UiDrawList::kCurveTolerancePixels,
+                    r * pixelScale * (1.0f - std::cos(glm::pi<float>() / 32.0f)));
+}
+
+std::size_t degenerateTriangles(const UiDrawList& list) {
+    std::size_t n = 0;
+    for (const auto& b : list.batches())
+        for (std::size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
+            Vec2 a = b.vertices[i].position, c = b.vertices[i + 1].position, d = b.vertices[i + 2].position;
+            if (std::abs((c.x - a.x) * (d.y - a.y) - (d.x - a.x) * (c.y - a.y)) < 1e-6f) ++n;
+        }
+    return n;
+}
+
+TEST(UiDrawListTest, CornersTakeFewerChordsTheSmallerTheyShow) {
+    for (float pixelScale : {0.5f, 2.0f / 3.0f, 1.0f, 2.0f}) {
+        int previous = 1;
+        for (const RoundCase& c : kRoundCases) {
+            UiDrawList face, soft;
+            face.setPixelScale(pixelScale);
+            soft.setPixelScale(pixelScale);
+            face.addRoundedRect(Vec2(100.0f), Vec2(100.0f) + c.size, c.radius, Vec4(1.0f), "", 0.0f);
+            soft.addRoundedRect(Vec2(100.0f), Vec2(100.0f) + c.size, c.radius, Vec4(1.0f), "");
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pixelScale) + " pixels a unit");
+            EXPECT_LE(face.vertexCount(), kEightChordFace);
+            EXPECT_LE(soft.vertexCount() - face.vertexCount(), kEightChordFeather);
+            const int segments = soft.segmentsFor(c.radius + 1.5f);
+            EXPECT_GE(segments, previous);  // never more chords for a smaller curve
+            previous = segments;
+            EXPECT_EQ(degenerateTriangles(soft), 0u);
+            // The chords cover the shape's area, short of it by no more than the tolerance along the
+            // curved part of the outline.
+            const float r = c.radius, curve = glm::two_pi<float>() * r;
+            const float area = c.size.x * c.size.y - (4.0f - glm::pi<float>()) * r * r;
+            EXPECT_LE(coveredArea(face), area + 1e-2f * area);
+            EXPECT_GE(coveredArea(face),
+                      area - curve * allowedSag(r, pixelScale) / pixelScale - 1e-3f * area);
+        }
+    }
+    // The same dot, drawn bigger on a bigger screen, is cut more finely; a large curve keeps all 8.
+    UiDrawList small, big;
+    small.setPixelScale(2.0f / 3.0f);
+    big.setPixelScale(2.0f);
+    EXPECT_LT(small.segmentsFor(7.0f), big.segmentsFor(7.0f));
+    EXPECT_EQ(big.segmentsFor(150.0f), 8);
+    EXPECT_EQ(small.segmentsFor(0.0f), 1);
+}
+
+TEST(UiDrawListTest, RoundOutlinesStayWithinAFractionOfAPixelOfTheCircle) {
+    for (float pixelScale : {2.0f / 3.0f, 1.0f, 2.0f})
+        for (float radius : {3.0f, 7.0f, 9.0f, 20.0f, 60.0f}) {
+            UiDrawList list;
+            list.setPixelScale(pixelScale);
+            const Vec2 centre(400.0f, 300.0f);
+            const float feather = 1.5f;
+            list.addRoundedRect(centre - Vec2(radius), centre + Vec2(radius), radius, Vec4(1.0f), "",
+                                feather);
+            SCOPED_TRACE("radius " + std::to_string(radius) + " at " + std::to_string(pixelScale));
+            for (auto [alpha, r] : {std::pair{1.0f, radius}, std::pair{0.0f, radius + feather}}) {
+                std::vector<Vec2> ring = positionsWithAlpha(list, alpha);
+                std::erase(ring, centre);  // the face's fan meets there
+                ASSERT_GE(ring.size(), 4u);
+                for (Vec2 p : ring) EXPECT_NEAR(glm::length(p - centre), r, 1e-3f);
+                // A chord spanning the widest gap sags r (1 - cos(gap / 2)) inside the circle.
+                const float sag = r * (1.0f - std::cos(widestGap(ring, centre) * 0.5f));
+                EXPECT_LE(sag * pixelScale, allowedSag(r, pixelScale) + 1e-4f);
+            }
+        }
+}
+
+TEST(UiDrawListTest, SquareCornersAreTwoTrianglesAndTheirSoftEdgeStaysStitched) {
+    UiDrawList plain, soft, frame;
+    const Vec2 lo(100.0f, 100.0f), hi(500.0f, 300.0f);
+    plain.addRoundedRect(lo, hi, 0.0f, Vec4(1.0f), "", 0.0f);
+    EXPECT_EQ(plain.vertexCount(), 6u);
+    EXPECT_FLOAT_EQ(coveredArea(plain), 400.0f * 200.0f);
+
+    const float f = 1.5f;
+    soft.addRoundedRect(lo, hi, 0.0f, Vec4(1.0f), "", f);
+    EXPECT_LT(soft.vertexCount(), kEightChordFace + kEightChordFeather);
+    EXPECT_EQ(degenerateTriangles(soft), 0u);
+    // The soft edge is a band f wide with quarter-circle corners, no gap and no overlap.
+    const float band = 2.0f * (400.0f + 200.0f) * f + glm::pi<float>() * f * f;
+    EXPECT_NEAR(coveredArea(soft) - coveredArea(plain), band, 0.05f * glm::pi<float>() * f * f);
+
+    // A frame thicker than its corners' radius has square inner corners, still joined to the rim.
+    const float radius = 4.0f, width = 10.0f;
+    frame.addRoundedFrame(lo, hi, radius, width, Vec4(1.0f), 0.0f);
+    EXPECT_EQ(degenerateTriangles(frame), 0u);
+    const float outer = 400.0f * 200.0f - (4.0f - glm::pi<float>()) * radius * radius;
+    const float inner = 380.0f * 180.0f;
+    EXPECT_LE(coveredArea(frame), outer - inner + 0.5f);
+    EXPECT_GE(coveredArea(frame),
+              outer - inner - glm::two_pi<float>() * radius * allowedSag(radius, 1.0f) - 0.5f);
+}
+
+TEST(UiDrawListTest, TheBuiltListCutsCurvesForTheScreensPixels) {
+    test::UiScene scene;
+    auto* dot = scene.element("Dot", Vec2(500, 500), Vec2(14.0f))->addComponent<Image>();
+    dot->cornerRadius = 7.0f;
+    auto count = [](int w, int h) {
+        Screen::setSize(w, h);
+        UiDrawList list = UiDrawList::build(nullptr);
+        EXPECT_FLOAT_EQ(list.pixelScale(), UiRect::canvasScale(w, h));
+        return list.vertexCount();
+    };
+    std::size_t phone = count(960, 540), window = count(1280, 720), reference = count(1920, 1080),
+                wall = count(3840, 2160);
+    EXPECT_LE(phone, window);
+    EXPECT_LT(window, wall);
+    EXPECT_LE(reference, wall);
+    EXPECT_LE(wall, kEightChordFace + kEightChordFeather);
+    Screen::setSize(1920, 1080);
 }
 
 class FontTest : public ::testing::Test {

@@ -530,11 +530,7 @@ TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
         SCOPED_TRACE(reference ? "trilinear" : "cheaper");
         GlRenderer::setReferenceSampling(reference);
         DevicePlatform device;
-        DeviceOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.vsync = false;
-        o.audio = false;
+        DeviceOptions o = test::quietWindow(640, 360);
         o.hidden = true;
         if (!device.init(o)) {
             GlRenderer::setReferenceSampling(false);
@@ -649,11 +645,7 @@ TEST(DevicePlatformStartTest, TheFirstFrameIsDrawnAtFullSizeUnlessAScaleIsAskedF
     for (std::optional<float> asked : {std::optional<float>{}, std::optional<float>{0.5f}}) {
         SCOPED_TRACE(asked ? "asked for 0.5" : "the driver's");
         DevicePlatform device;
-        DeviceOptions o;
-        o.width = 320;
-        o.height = 180;
-        o.vsync = false;
-        o.audio = false;
+        DeviceOptions o = test::quietWindow(320, 180);
         o.hidden = true;
         o.renderScale = asked;
         if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
@@ -671,11 +663,7 @@ TEST(DevicePlatformStartTest, TheFirstFrameIsDrawnAtFullSizeUnlessAScaleIsAskedF
 // work that waits for the first frame is not counted in it.
 TEST(DevicePlatformStartTest, TheFirstPresentationIsLoggedOnceAtTheSwap) {
     DevicePlatform device;
-    DeviceOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.vsync = false;
-    o.audio = false;
+    DeviceOptions o = test::quietWindow(320, 180);
     o.hidden = true;
     if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
     const std::string line = "window: first frame presented";

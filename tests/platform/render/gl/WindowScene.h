@@ -22,6 +22,16 @@ struct Rgb {
     int r, g, b;
 };
 
+// A window of the given size with no sound and no waiting for the display's refresh.
+inline DeviceOptions quietWindow(int width, int height) {
+    DeviceOptions o;
+    o.width = width;
+    o.height = height;
+    o.vsync = false;
+    o.audio = false;
+    return o;
+}
+
 class WindowScene : public ::testing::Test {
 protected:
     std::unique_ptr<World> world;
@@ -29,12 +39,8 @@ protected:
 
     // False, with the test marked skipped, when no window can be opened.
     bool open(int width, int height, bool gles, Vec3 fogColour) {
-        DeviceOptions o;
+        DeviceOptions o = quietWindow(width, height);
         o.gles = gles;
-        o.width = width;
-        o.height = height;
-        o.vsync = false;
-        o.audio = false;
         if (!device.init(o)) {
             [gles] {
                 GTEST_SKIP() << "no display to open a window on" << (gles ? " (with OpenGL ES 3.0)" : "");

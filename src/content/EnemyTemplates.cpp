@@ -59,7 +59,7 @@ Image* addHealthBar(World& w, GameObject* enemy, float height) {
     image->fillMethod = FillMethod::Horizontal;
     image->setFillAmount(1.0f);
     image->raycastTarget = false;
-    HealthBarView::attach(w, bar, image);
+    HealthBarView::attach(bar, image);
     return image;
 }
 

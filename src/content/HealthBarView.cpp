@@ -35,8 +35,7 @@ HealthBarView::HealthBarView(const HealthBarView& other)
       backColor(other.backColor),
       fillColor(other.fillColor) {}
 
-HealthBarView* HealthBarView::attach(World& world, GameObject* bar, Image* image, float width) {
-    (void)world;
+HealthBarView* HealthBarView::attach(GameObject* bar, Image* image, float width) {
     auto* view = bar->addComponent<HealthBarView>();
     view->source = image;
     view->width = width;

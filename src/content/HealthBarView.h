@@ -34,7 +34,7 @@ public:
     void rebuild(float fill);
 
     // Adds the view and the renderer of its plates to `bar`, the object that carries the image.
-    static HealthBarView* attach(World& world, GameObject* bar, Image* image, float width = 1.2f);
+    static HealthBarView* attach(GameObject* bar, Image* image, float width = 1.2f);
 
 private:
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();

@@ -35,7 +35,7 @@ Bar makeBar(World& w) {
     b.object = w.createObject("HealthBar");
     b.image = b.object->addComponent<Image>();
     b.image->color = kRed;
-    b.view = HealthBarView::attach(w, b.object, b.image, 1.2f);
+    b.view = HealthBarView::attach(b.object, b.image, 1.2f);
     return b;
 }
 

@@ -563,11 +563,11 @@ std::vector<ShaderProgramSource> GlRenderer::shaderPrograms() {
     for (auto& p : startPrograms()) out.push_back(std::move(p));
     // Each part on its own, none, and all of them (with either fog).
     constexpr std::uint32_t kAll = (1u << kSurfaceFeatureCount) - 1;
-    constexpr std::uint32_t kSomeLights = 4u << kSurfacePixelLightsShift | 1u << kSurfaceDirLightsShift;
-    constexpr std::uint32_t kMostLights = 8u << kSurfacePixelLightsShift | 4u << kSurfaceDirLightsShift;
+    constexpr std::uint32_t kSomeLights = (4u << kSurfacePixelLightsShift) | (1u << kSurfaceDirLightsShift);
+    constexpr std::uint32_t kMostLights = (8u << kSurfacePixelLightsShift) | (4u << kSurfaceDirLightsShift);
     for (std::uint32_t features :
-         {0u, kAll & ~kSurfaceFogLinear | kSomeLights, kAll & ~kSurfaceFogExp | kMostLights,
-          kAll & ~kSurfaceFogLinear & ~kSurfaceFogPerVertex | kSomeLights})
+         {0u, (kAll & ~kSurfaceFogLinear) | kSomeLights, (kAll & ~kSurfaceFogExp) | kMostLights,
+          (kAll & ~kSurfaceFogLinear & ~kSurfaceFogPerVertex) | kSomeLights})
         out.push_back(surfaceProgram(features));
     for (std::uint32_t bit = 0; bit < kSurfaceFeatureCount; ++bit) out.push_back(surfaceProgram(1u << bit));
     return out;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <mutex>
+#include <utility>
 
 namespace ts {
 
@@ -105,6 +107,45 @@ TextureImage ProceduralTextures::make(std::string_view name, int size) {
         }
     }
     return img;
+}
+
+ProceduralTextures::Middle ProceduralTextures::middle(std::string_view name) {
+    // Worked out once per picture from its texels, on whichever thread asks first.
+    static std::mutex lock;
+    static std::vector<std::pair<std::string, Middle>> known;
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const auto& [n, m] : known)
+        if (n == name) return m;
+    Middle m;
+    const TextureImage img = make(name, kPictureSize);
+    if (!img.empty()) {
+        const auto texel = [&](int x, int y) {
+            return img.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                                      static_cast<std::size_t>(x)) *
+                                         4;
+        };
+        const int c = img.width / 2;
+        const std::uint8_t* centre = texel(c, c);
+        const bool clear = centre[3] == 0;
+        const bool white = centre[0] == 255 && centre[1] == 255 && centre[2] == 255 && centre[3] == 255;
+        if (clear || white) {
+            float nearest = 1.0f;  // the nearest texel centre unlike the middle
+            for (int y = 0; y < img.height; ++y) {
+                for (int x = 0; x < img.width; ++x) {
+                    const std::uint8_t* t = texel(x, y);
+                    const bool same =
+                        clear ? t[3] == 0 : t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
+                    if (same) continue;
+                    const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(img.width) - 0.5f;
+                    const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height) - 0.5f;
+                    nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+                }
+            }
+            m = {std::min(nearest, 0.5f), clear};
+        }
+    }
+    known.emplace_back(std::string(name), m);
+    return m;
 }
 
 }  // namespace ts

@@ -18,9 +18,21 @@ struct TextureImage {
 
 class ProceduralTextures {
 public:
+    // The game makes its pictures this many texels square ("white" excepted).
+    static constexpr int kPictureSize = 256;
+
     static const std::vector<std::string>& names();
     // Empty for an unknown name.
-    static TextureImage make(std::string_view name, int size = 256);
+    static TextureImage make(std::string_view name, int size = kPictureSize);
+
+    // A round picture's middle at kPictureSize: every texel whose centre lies within `radius` of
+    // the picture's centre (in fractions of its width) is fully transparent (`clear`) or opaque
+    // white. A radius of 0 for a picture without such a middle or an unknown name.
+    struct Middle {
+        float radius = 0.0f;
+        bool clear = false;
+    };
+    static Middle middle(std::string_view name);
 };
 
 }  // namespace ts

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/joystick/Joystick.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Ui.h"
@@ -21,6 +22,8 @@ Vec4 withAlpha(Vec4 c, float alpha) {
 }
 
 constexpr int kMaxCornerSegments = 8;
+
+bool wholePictures = false;
 
 // The fewest segments for a quarter circle of `radiusPixels` whose chords stay within the
 // tolerance of the arc: a chord spanning angle t lies r * (1 - cos(t / 2)) inside it.
@@ -131,7 +134,7 @@ void addImage(UiDrawList& list, const Image& img, const UiRectArea& a, Vec4 colo
     }
     switch (img.fillMethod) {
         case FillMethod::None:
-            list.addRect(a.min, a.max, Vec2(0, 0), Vec2(1, 1), color, tex);
+            list.addPicture(a.min, a.max, color, tex);
             return;
         case FillMethod::Horizontal: {
             if (fill <= 0.0f) return;
@@ -176,6 +179,56 @@ void UiDrawList::addRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 color,
     UiVertex a{min, uvMin, color}, b{Vec2(max.x, min.y), Vec2(uvMax.x, uvMin.y), color}, c{max, uvMax, color},
         d{Vec2(min.x, max.y), Vec2(uvMin.x, uvMax.y), color};
     v.insert(v.end(), {a, b, c, a, c, d});
+}
+
+void UiDrawList::addPicture(Vec2 min, Vec2 max, Vec4 color, const std::string& texture) {
+    if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    const ProceduralTextures::Middle middle =
+        texture.empty() || wholePictures ? ProceduralTextures::Middle{} : ProceduralTextures::middle(texture);
+    // How far from a point its filtered sample reaches: a texel either way at the finest level
+    // the sampler may read, and that level's texels cover 2^level of the picture's own. The
+    // level is bounded from the texels per pixel along the picture's narrower side on screen.
+    const Vec2 pixels = (max - min) * pixelScale_;
+    const float texelsPerPixel =
+        static_cast<float>(ProceduralTextures::kPictureSize) * 1.4143f / std::min(pixels.x, pixels.y);
+    const int level =
+        texelsPerPixel <= 1.0f ? 0 : static_cast<int>(std::floor(std::log2(texelsPerPixel))) + 1;
+    const float reach = (2.5f * static_cast<float>(1 << std::min(level, 8)) + 1.0f) /
+                        static_cast<float>(ProceduralTextures::kPictureSize);
+    const float radius = middle.radius - reach;
+    if (radius < 0.05f) {
+        addRect(min, max, Vec2(0), Vec2(1), color, texture);
+        return;
+    }
+    // A sixteen-sided middle inside that circle, and the rectangle's edge at the same angles (its
+    // corners among them), in the picture's own units.
+    constexpr int kSides = 16;
+    Vec2 inner[kSides], outer[kSides];
+    for (int i = 0; i < kSides; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kSides);
+        const Vec2 dir(std::cos(a), std::sin(a));
+        inner[i] = Vec2(0.5f) + dir * radius;
+        outer[i] = Vec2(0.5f) + dir * (0.5f / std::max(std::abs(dir.x), std::abs(dir.y)));
+        // On the edge exactly, as the rectangle's own corners are.
+        if (std::abs(dir.x) >= std::abs(dir.y) - 1e-6f) outer[i].x = dir.x > 0.0f ? 1.0f : 0.0f;
+        if (std::abs(dir.y) >= std::abs(dir.x) - 1e-6f) outer[i].y = dir.y > 0.0f ? 1.0f : 0.0f;
+    }
+    auto at = [&](Vec2 uv) { return UiVertex{min + uv * (max - min), uv, color}; };
+    if (!middle.clear) {
+        auto& face = batch("").vertices;
+        for (int i = 1; i + 1 < kSides; ++i)
+            face.insert(face.end(), {at(inner[0]), at(inner[i]), at(inner[i + 1])});
+    }
+    auto& v = batch(texture).vertices;
+    for (int i = 0; i < kSides; ++i) {
+        const int j = (i + 1) % kSides;
+        v.insert(v.end(),
+                 {at(inner[i]), at(outer[i]), at(outer[j]), at(inner[i]), at(outer[j]), at(inner[j])});
+    }
+}
+
+void UiDrawList::setWholePictures(bool on) {
+    wholePictures = on;
 }
 
 void UiDrawList::addRadial(Vec2 min, Vec2 max, float amount, int origin, bool clockwise, Vec4 color,
@@ -336,12 +389,10 @@ UiDrawList UiDrawList::build(const UiFonts& fonts) {
             // Base ring and a knob that shows the current deflection.
             Vec2 centre = area.center();
             float baseR = std::max(std::min(area.size().x, area.size().y) * 0.5f, stick->radius);
-            list.addRect(centre - Vec2(baseR), centre + Vec2(baseR), Vec2(0), Vec2(1), Vec4(1, 1, 1, 0.3f),
-                         kCircleTexture);
+            list.addPicture(centre - Vec2(baseR), centre + Vec2(baseR), Vec4(1, 1, 1, 0.3f), kCircleTexture);
             Vec2 knob = centre + stick->value() * stick->radius;
             float knobR = baseR * 0.45f;
-            list.addRect(knob - Vec2(knobR), knob + Vec2(knobR), Vec2(0), Vec2(1), Vec4(1, 1, 1, 0.75f),
-                         kCircleTexture);
+            list.addPicture(knob - Vec2(knobR), knob + Vec2(knobR), Vec4(1, 1, 1, 0.75f), kCircleTexture);
         }
     }
     if (focusRing) {

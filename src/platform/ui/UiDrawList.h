@@ -55,6 +55,13 @@ public:
 
     // Shape helpers, public for tests and for the few elements drawn by hand.
     void addRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 color, const std::string& texture);
+    // A picture over the rectangle. A round one with a middle all alike (ProceduralTextures::middle)
+    // leaves out a clear middle and draws a white one in plain colour, which reads the same pixels
+    // without sampling; the rest is the picture.
+    void addPicture(Vec2 min, Vec2 max, Vec4 color, const std::string& texture);
+    // Every picture drawn as its whole rectangle: the reference the cheaper shapes are checked
+    // against.
+    static void setWholePictures(bool on);
     void addRadial(Vec2 min, Vec2 max, float amount, int origin, bool clockwise, Vec4 color,
                    const std::string& texture);
     // Screen pixels per canvas unit, which sets how finely curves are cut into chords. build()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/render/ProceduralTextures.h"
@@ -36,6 +38,48 @@ TEST(ProceduralTexturesTest, CircleIsOpaqueInsideAndClearOutside) {
     EXPECT_EQ(alpha(32, 32), 255);
     EXPECT_EQ(alpha(0, 0), 0);
     EXPECT_EQ(alpha(63, 63), 0);
+}
+
+// What the HUD leaves out or fills plainly must be exactly alike: every texel within the middle's
+// radius is clear (alpha 0) or opaque white, as told.
+TEST(ProceduralTexturesTest, ARoundPicturesMiddleIsAlikeAllOverAsFarAsItSays) {
+    struct Case {
+        const char* name;
+        bool clear;
+        float atLeast, atMost;
+    };
+    const Case cases[] = {
+        {"circle", false, 0.49f, 0.5f}, {"vignette", true, 0.33f, 0.34f},
+        {"glow", false, 0.0f, 0.05f},   {"noise", false, 0.0f, 0.0f},
+        {"white", false, 0.5f, 0.5f},   {"no_such_texture", false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProceduralTextures::Middle m = ProceduralTextures::middle(c.name);
+        EXPECT_GE(m.radius, c.atLeast);
+        EXPECT_LE(m.radius, c.atMost);
+        if (m.radius > 0.0f) {
+            EXPECT_EQ(m.clear, c.clear);
+        }
+        EXPECT_EQ(ProceduralTextures::middle(c.name).radius, m.radius);  // asked again, the same
+        const TextureImage img = ProceduralTextures::make(c.name);
+        const int n = ProceduralTextures::kPictureSize;
+        int inside = 0, unlike = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) - 0.5f;
+                const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) - 0.5f;
+                if (std::sqrt(dx * dx + dy * dy) >= m.radius) continue;
+                ++inside;
+                const std::uint8_t* t = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
+                                                   static_cast<std::size_t>(x)) *
+                                                  4];
+                const bool alike =
+                    m.clear ? t[3] == 0 : t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
+                unlike += alike ? 0 : 1;
+            }
+        EXPECT_EQ(unlike, 0) << "of " << inside << " texels inside";
+    }
 }
 
 }  // namespace

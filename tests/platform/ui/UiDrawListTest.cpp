@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
@@ -103,12 +104,101 @@ TEST(UiDrawListTest, JoystickKnobFollowsItsValue) {
     Joystick* j = scene.joystick("Joystick1", Vec2(400, 400));
     j->setValue(Vec2(1, 0));
     UiDrawList list = UiDrawList::build(nullptr);
-    ASSERT_EQ(list.batches().size(), 1u);
-    const auto& v = list.batches()[0].vertices;
-    ASSERT_EQ(v.size(), 12u);  // base and knob
-    Vec2 knobCentre = (v[6].position + v[8].position) * 0.5f;
+    // Base and knob, each a circle picture around its plain middle; the knob drawn last.
+    std::vector<const UiBatch*> circles;
+    for (const auto& b : list.batches())
+        if (b.texture == UiDrawList::kCircleTexture) circles.push_back(&b);
+    ASSERT_EQ(circles.size(), 2u);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& v : circles[1]->vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    Vec2 knobCentre = (lo + hi) * 0.5f;
     EXPECT_NEAR(knobCentre.x, 500.0f, 1e-3f);
     EXPECT_NEAR(knobCentre.y, 400.0f, 1e-3f);
+}
+
+// A picture covers its rectangle with the texture coordinates of the whole quad; only a round
+// picture's middle, alike all over well beyond a filtered sample's reach, is left out (clear) or
+// drawn in plain colour (opaque white), and only where the picture shows big enough for that.
+TEST(UiDrawListTest, PicturesLeaveOutOrFillPlainlyOnlyTheirAlikeMiddle) {
+    struct Case {
+        const char* texture;
+        Vec2 size;
+        float pixelScale;
+        enum { Whole, LeftOut, Plain } middle;
+    };
+    const Case cases[] = {
+        {"vignette", Vec2(1920, 1080), 2.0f / 3.0f, Case::LeftOut},
+        {"vignette", Vec2(1920, 1080), 2.0f, Case::LeftOut},
+        {"vignette", Vec2(16, 16), 0.5f, Case::Whole},
+        {"circle", Vec2(320, 320), 2.0f / 3.0f, Case::Plain},
+        {"circle", Vec2(144, 144), 2.0f / 3.0f, Case::Plain},
+        {"circle", Vec2(300, 150), 1.0f, Case::Plain},
+        {"circle", Vec2(20, 20), 0.5f, Case::Whole},
+        {"noise", Vec2(400, 400), 1.0f, Case::Whole},
+        {"", Vec2(400, 400), 1.0f, Case::Whole},
+    };
+    const Vec4 colour(1.0f, 0.3f, 0.3f, 0.4f);
+    for (bool whole : {false, true}) {
+        UiDrawList::setWholePictures(whole);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.texture) + " " + std::to_string(c.size.x) + "x" +
+                         std::to_string(c.size.y) + " at " + std::to_string(c.pixelScale) +
+                         (whole ? ", whole" : ""));
+            const Vec2 min(10.0f, 20.0f), max = min + c.size;
+            UiDrawList list;
+            list.setPixelScale(c.pixelScale);
+            list.addPicture(min, max, colour, c.texture);
+            float pictureArea = 0.0f, plainArea = 0.0f;
+            for (const auto& b : list.batches()) {
+                ASSERT_TRUE(b.texture == c.texture || b.texture.empty());
+                for (const auto& v : b.vertices) {
+                    EXPECT_EQ(v.color, colour);
+                    const Vec2 uv = (v.position - min) / (max - min);
+                    EXPECT_NEAR(v.uv.x, uv.x, 1e-5f);
+                    EXPECT_NEAR(v.uv.y, uv.y, 1e-5f);
+                    EXPECT_GE(uv.x, -1e-6f);
+                    EXPECT_LE(uv.x, 1.0f + 1e-6f);
+                    EXPECT_GE(uv.y, -1e-6f);
+                    EXPECT_LE(uv.y, 1.0f + 1e-6f);
+                }
+                float area = 0.0f;
+                for (std::size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
+                    const Vec2 p = b.vertices[i].position, q = b.vertices[i + 1].position,
+                               r = b.vertices[i + 2].position;
+                    area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+                }
+                (b.texture.empty() && !std::string(c.texture).empty() ? plainArea : pictureArea) += area;
+            }
+            const float rect = c.size.x * c.size.y;
+            const auto middle = ProceduralTextures::middle(c.texture);
+            // The middle stays inside the alike circle by at least a sample's reach at the first
+            // level (2.5 texels and one more).
+            const float inside = middle.radius - 3.5f / static_cast<float>(ProceduralTextures::kPictureSize);
+            const float circle = glm::pi<float>() * inside * inside * rect;
+            const auto expected = whole ? Case::Whole : c.middle;
+            switch (expected) {
+                case Case::Whole:
+                    ASSERT_EQ(list.batches().size(), 1u);
+                    EXPECT_EQ(list.batches()[0].vertices.size(), 6u);
+                    EXPECT_NEAR(pictureArea, rect, rect * 1e-5f);
+                    break;
+                case Case::LeftOut:
+                    EXPECT_EQ(plainArea, 0.0f);
+                    EXPECT_LT(pictureArea, rect - circle * 0.5f);  // much left out
+                    EXPECT_GT(pictureArea, rect - circle);         // but no more than the circle
+                    break;
+                case Case::Plain:
+                    EXPECT_GT(plainArea, circle * 0.5f);
+                    EXPECT_LT(plainArea, circle);
+                    EXPECT_NEAR(plainArea + pictureArea, rect, rect * 1e-4f);  // no gap, no overlap
+                    break;
+            }
+        }
+    }
+    UiDrawList::setWholePictures(false);
 }
 
 // Round shapes as the HUD and menus draw them, smallest first.

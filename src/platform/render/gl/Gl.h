@@ -58,6 +58,10 @@
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
+    X(PFNGLGENSAMPLERSPROC, glGenSamplers)                         \
+    X(PFNGLDELETESAMPLERSPROC, glDeleteSamplers)                   \
+    X(PFNGLBINDSAMPLERPROC, glBindSampler)                         \
+    X(PFNGLSAMPLERPARAMETERIPROC, glSamplerParameteri)             \
     X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                   \
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                       \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                           \

@@ -506,6 +506,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
+    glDeleteSamplers(2, firstLevelSamplers_);
     for (auto& [features, p] : surfaces_) glDeleteProgram(p.id);
     glDeleteProgram(sky_.id);
     glDeleteProgram(ui_.id);
@@ -600,9 +601,18 @@ MipChain GlRenderer::fontAtlas(const Font& font) {
     return mipChain(Font::kAtlasSize, Font::kAtlasSize, font.atlas().data(), true, false);
 }
 
+namespace {
+
+// The round pictures are clamped at their edges; the others repeat.
+bool repeats(const std::string& name) {
+    return name != "circle" && name != "rings";
+}
+
+}  // namespace
+
 MipChain GlRenderer::proceduralTexture(const std::string& name) {
-    TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : 256);
-    return mipChain(img.width, img.height, img.rgba.data(), false, name != "circle" && name != "rings");
+    TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : ProceduralTextures::kPictureSize);
+    return mipChain(img.width, img.height, img.rgba.data(), false, repeats(name));
 }
 
 RendererAssets GlRenderer::prepareAssets() {
@@ -688,12 +698,21 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    glGenSamplers(2, firstLevelSamplers_);
+    for (int repeat : {0, 1}) {
+        const GLuint sampler = firstLevelSamplers_[repeat];
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+            glSamplerParameteri(sampler, axis, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    }
     ready_ = true;
     return true;
 }
 
 void GlRenderer::setReferenceSampling(bool on) {
     referenceSampling = on;
+    UiDrawList::setWholePictures(on);
 }
 
 bool GlRenderer::isSoftwareRasteriser(std::string_view name) {
@@ -1486,6 +1505,9 @@ void GlRenderer::drawUi(const UiDrawList& list, int width, int height, GLint fir
         for (const char* picture : {"vignette", "circle"}) {
             glBindTexture(GL_TEXTURE_2D, texture(picture));
             glDrawArrays(GL_TRIANGLES, unseen, 3);
+            glBindSampler(0, firstLevelSamplers_[repeats(picture) ? 1 : 0]);
+            glDrawArrays(GL_TRIANGLES, unseen, 3);
+            glBindSampler(0, 0);
         }
     }
     for (const auto& b : list.batches()) {
@@ -1494,18 +1516,47 @@ void GlRenderer::drawUi(const UiDrawList& list, int width, int height, GLint fir
                        : b.texture == UiDrawList::kIconFontTexture ? iconTexture_
                                                                    : fontTexture_;
         const bool plain = !glyphs && (b.texture.empty() || texture(b.texture) == texture("white"));
+        GLuint sampler = 0;
         if (plain && uiColour_.id) {
             useUi(uiColour_);
         } else {
             useUi(ui_);
             glUniform1i(ui_.at("uAlphaTex"), glyphs ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, glyphs ? atlas : texture(b.texture));
+            if (!glyphs && !plain) sampler = pictureSampler(b, s);
+            if (sampler) glBindSampler(0, sampler);
         }
         glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(b.vertices.size()));
+        if (sampler) glBindSampler(0, 0);
         first += static_cast<GLint>(b.vertices.size());
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+// A picture drawn nowhere smaller than its texels is magnified at every pixel, where its mipmapped
+// sampling reads the first level only: a sampler of that level alone reads the same texels
+// without working out a level per pixel (a third of a full-screen vignette's cost on a software
+// rasteriser). 0 where the picture's own sampling is needed.
+GLuint GlRenderer::pictureSampler(const UiBatch& batch, float pixelsPerUnit) const {
+    const auto& names = ProceduralTextures::names();
+    if (referenceSampling || batch.texture == "white" ||
+        std::find(names.begin(), names.end(), batch.texture) == names.end())
+        return 0;
+    const auto texels = static_cast<float>(ProceduralTextures::kPictureSize);
+    for (std::size_t i = 0; i + 2 < batch.vertices.size(); i += 3) {
+        const UiVertex* t = &batch.vertices[i];
+        const Vec2 e1 = (t[1].position - t[0].position) * pixelsPerUnit;
+        const Vec2 e2 = (t[2].position - t[0].position) * pixelsPerUnit;
+        const Vec2 f1 = (t[1].uv - t[0].uv) * texels, f2 = (t[2].uv - t[0].uv) * texels;
+        const float det = e1.x * e2.y - e1.y * e2.x;
+        if (std::abs(det) < 1e-6f) continue;  // covers no pixel
+        // Texels per pixel across and up the screen; their sum bounds the step along either.
+        const Vec2 alongX = (f1 * e2.y - f2 * e1.y) / det, alongY = (f2 * e1.x - f1 * e2.x) / det;
+        if (std::abs(alongX.x) + std::abs(alongX.y) > 1.0f || std::abs(alongY.x) + std::abs(alongY.y) > 1.0f)
+            return 0;
+    }
+    return firstLevelSamplers_[repeats(batch.texture) ? 1 : 0];
 }
 
 std::vector<unsigned char> GlRenderer::readPixels(int width, int height) {

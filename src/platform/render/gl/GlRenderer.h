@@ -165,7 +165,10 @@ public:
     // Off (the default): a texture of one colour is sampled nearest, and one that holds a single
     // level (a font atlas until its smaller levels arrive) without mip filtering: the same texels
     // each way, for less work per pixel on a software rasteriser. On: every texture is sampled
-    // trilinear, the reference those must match. Read as each texture is made.
+    // trilinear, the reference those must match. Read as each texture is made. The same goes for
+    // pictures: off, one magnified everywhere reads its first level without mip filtering and a
+    // round one leaves out or plainly fills its middle; on, each is a whole rectangle sampled
+    // trilinear.
     static void setReferenceSampling(bool on);
 
     static Camera* chooseCamera(World& world);
@@ -247,6 +250,9 @@ private:
     Program sky_, ui_, uiColour_, upscale_;
     bool skyTried_ = false;
     GLuint skyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    // Pictures' first level alone, filtered, clamped and repeating: see pictureSampler.
+    GLuint firstLevelSamplers_[2] = {};
+    GLuint pictureSampler(const UiBatch& batch, float pixelsPerUnit) const;
     std::vector<UiVertex> uiVertices_;  // kept between frames for its storage
     bool uiReady_ = false;              // the textured UI program has drawn each kind of picture
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

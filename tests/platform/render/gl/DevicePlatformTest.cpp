@@ -576,6 +576,88 @@ TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
     EXPECT_GT(std::count(reds.begin(), reds.end(), true), 40);
 }
 
+// Pictures drawn the cheaper way (a magnified one read from its first level alone, a round one's
+// middle left out or filled plainly) look as they do drawn whole and sampled trilinear: a hurt
+// player's full-screen vignette and circles of several sizes over text and a panel. Only where a
+// picture's triangles now meet inside it may a texture coordinate round the other way, by a
+// level at most.
+TEST(DevicePlatformStartTest, PicturesLookTheSameDrawnTheCheaperWay) {
+    std::vector<unsigned char> pictures[2];
+    for (bool reference : {false, true}) {
+        SCOPED_TRACE(reference ? "whole and trilinear" : "cheaper");
+        GlRenderer::setReferenceSampling(reference);
+        DevicePlatform device;
+        DeviceOptions o = test::quietWindow(640, 360);
+        o.hidden = true;
+        if (!device.init(o)) {
+            GlRenderer::setReferenceSampling(false);
+            GTEST_SKIP() << "no display to open a window on";
+        }
+        World world;
+        world.createObject("Main Camera")->addComponent<Camera>()->backgroundColor =
+            Vec4(0.1f, 0.2f, 0.3f, 1);
+        GameObject* canvas = world.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        auto* full = canvas->addComponent<UiRect>();
+        full->anchorMin = Vec2(0);
+        full->anchorMax = Vec2(1);
+        full->size = Vec2(0);
+        auto place = [&](Vec2 anchor, Vec2 size) {
+            GameObject* g = world.createObject("ui", canvas);
+            auto* r = g->addComponent<UiRect>();
+            r->anchorMin = r->anchorMax = anchor;
+            r->size = size;
+            return g;
+        };
+        auto* panel = place(Vec2(0.3f, 0.5f), Vec2(900, 600))->addComponent<Image>();
+        panel->color = Vec4(0.9f, 0.7f, 0.2f, 0.85f);
+        panel->cornerRadius = 40.0f;
+        auto* text = place(Vec2(0.5f, 0.5f), Vec2(1800, 200))->addComponent<Text>();
+        text->text = "Remaining Enemies : 0/ 7";
+        text->fontSize = 90.0f;
+        for (auto [anchor, size, alpha] :
+             {std::tuple{Vec2(0.2f, 0.3f), 420.0f, 0.3f}, std::tuple{Vec2(0.25f, 0.35f), 190.0f, 0.75f},
+              std::tuple{Vec2(0.6f, 0.4f), 96.0f, 0.5f}, std::tuple{Vec2(0.8f, 0.7f), 700.0f, 0.6f}}) {
+            auto* circle = place(anchor, Vec2(size))->addComponent<Image>();
+            circle->texture = "circle";
+            circle->color = Vec4(1, 1, 1, alpha);
+        }
+        auto* vignette = world.createObject("DamageFlash", canvas);
+        auto* edge = vignette->addComponent<UiRect>();
+        edge->anchorMin = Vec2(0);
+        edge->anchorMax = Vec2(1);
+        edge->size = Vec2(0);
+        auto* flash = vignette->addComponent<Image>();
+        flash->texture = "vignette";
+        flash->color = Vec4(1.0f, 0.3f, 0.3f, 0.5f);
+        // The pictures are made and uploaded after the first frame: the second draws them.
+        for (int frame = 0; frame < 3; ++frame) {
+            device.render(world);
+            if (frame == 2)
+                pictures[reference] =
+                    device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
+            device.present();
+            world.runFrame(0.016);
+        }
+    }
+    GlRenderer::setReferenceSampling(false);
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    std::size_t differing = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+        const int d = std::abs(static_cast<int>(pictures[0][i]) - static_cast<int>(pictures[1][i]));
+        differing += d != 0 ? 1 : 0;
+        most = std::max(most, d);
+    }
+    EXPECT_LE(most, 1);
+    EXPECT_LE(differing, pictures[0].size() / 2000);
+    // Drawn: the vignette reddens the corners and leaves the middle; the circles whiten theirs.
+    const int w = 640;
+    auto red = [&](int x, int y) { return pictures[0][(static_cast<std::size_t>(y) * w + x) * 4]; };
+    EXPECT_GT(red(2, 2), 100);
+    EXPECT_LT(red(320, 20), red(2, 2));
+}
+
 }  // namespace
 }  // namespace ts
 

@@ -197,12 +197,16 @@ std::vector<Terrain::Piece> Terrain::pieces(int perSide, float cellSize) const {
                               -halfSize() + static_cast<float>(pr * per) * cell + size.y * 0.5f);
             Piece piece;
             piece.centre = centre;
-            piece.mesh = Mesh::heightField(cols, rows, size, [this, centre](float x, float z) {
+            auto height = [this, centre](float x, float z) {
                 return terrainHeight(centre.x + x, centre.z + z);
-            });
-            piece.mesh.name = "seabed";
-            colourSand(piece.mesh, centre, shape_,
-                       [this](float x, float z, unsigned salt) { return noise(x, z, salt); });
+            };
+            piece.mesh = Mesh::heightField(cols, rows, size, height);
+            piece.farMesh = Mesh::coarseHeightField(cols, rows, size, height, 2);
+            for (Mesh* m : {&piece.mesh, &piece.farMesh}) {
+                m->name = "seabed";
+                colourSand(*m, centre, shape_,
+                           [this](float x, float z, unsigned salt) { return noise(x, z, salt); });
+            }
             out.push_back(std::move(piece));
         }
     }
@@ -219,7 +223,9 @@ GameObject* buildSeabed(World& world, const Terrain& terrain, GameObject* parent
         GameObject* part = world.createObject("Piece", seabed);
         part->setTag("Grass");
         part->transform().setLocalPosition(piece.centre);
-        part->addComponent<MeshRenderer>(share(std::move(piece.mesh)), sand);
+        auto* r = part->addComponent<MeshRenderer>(share(std::move(piece.mesh)), sand);
+        r->farMesh = share(std::move(piece.farMesh));
+        r->farFrom = Terrain::kFarPieceFrom;
     }
     GameObject* ground = world.createObject("Ground", seabed);
     ground->setTag("Grass");

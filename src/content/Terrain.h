@@ -56,12 +56,18 @@ public:
     // The same surface cut into perSide x perSide square pieces, each centred on its own middle
     // (at `centre` in world space), so the renderer can skip the pieces out of view and light each
     // with only the lamps that reach it.
+    // Each also comes with a simpler mesh for a distance: cells twice as wide inside, every vertex
+    // of the full piece along its edges, so it meets either version of its neighbours without cracks.
     struct Piece {
         Vec3 centre{0.0f};
         Mesh mesh;
+        Mesh farMesh;
     };
     std::vector<Piece> pieces(int perSide, float cellSize = kDefaultCell) const;
     static constexpr int kPiecesPerSide = 5;
+    // How far the nearest point of a piece is when its simpler mesh is drawn: where the fog has
+    // taken most of it and a wider cell is a fraction of a pixel's difference.
+    static constexpr float kFarPieceFrom = 60.0f;
 
 private:
     float natural(float x, float z) const;

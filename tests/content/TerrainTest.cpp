@@ -154,6 +154,39 @@ TEST(TerrainTest, SeabedPiecesMakeUpTheWholeSurface) {
     }
 }
 
+// A piece's simpler mesh lies on the same surface and meets its neighbours, simple or full, without
+// a crack: each of its vertices is a vertex of the whole mesh (height, normal, colour), its rim keeps
+// every vertex of the full piece's rim, and it has far fewer triangles.
+TEST(TerrainTest, SimplerSeabedPiecesMeetTheirNeighboursWithoutCracks) {
+    const Terrain t(terrainOf(33, 8.0f));
+    const Mesh whole = t.mesh();
+    std::map<std::pair<long, long>, const Vertex*> byPlace;
+    auto key = [](Vec3 p) { return std::pair{std::lround(p.x * 8.0f), std::lround(p.z * 8.0f)}; };
+    for (const Vertex& v : whole.vertices) byPlace[key(v.position)] = &v;
+    for (const Terrain::Piece& piece : t.pieces(Terrain::kPiecesPerSide)) {
+        std::map<std::pair<long, long>, const Vertex*> far;
+        for (const Vertex& v : piece.farMesh.vertices) {
+            const Vec3 world = v.position + piece.centre;
+            far[key(world)] = &v;
+            auto it = byPlace.find(key(world));
+            ASSERT_NE(it, byPlace.end()) << "no vertex of the whole at " << world.x << ", " << world.z;
+            EXPECT_NEAR(world.y, it->second->position.y, 1e-3f);
+            EXPECT_NEAR(glm::distance(v.normal, it->second->normal), 0.0f, 1e-3f);
+            EXPECT_NEAR(glm::distance(v.color, it->second->color), 0.0f, 1e-3f);
+        }
+        const Bounds& b = piece.mesh.bounds;
+        for (const Vertex& v : piece.mesh.vertices) {
+            const bool rim = v.position.x == b.min.x || v.position.x == b.max.x || v.position.z == b.min.z ||
+                             v.position.z == b.max.z;
+            if (!rim) continue;
+            auto it = far.find(key(v.position + piece.centre));
+            ASSERT_NE(it, far.end()) << "a rim vertex missing at " << v.position.x << ", " << v.position.z;
+            EXPECT_EQ(it->second->position, v.position);
+        }
+        EXPECT_LT(piece.farMesh.triangleCount() * 2, piece.mesh.triangleCount());
+    }
+}
+
 // A ray dropped on the seabed's collider lands on the drawn surface: the grid is not turned or
 // mirrored against the mesh.
 TEST(TerrainTest, TheSeabedColliderLiesWhereTheSurfaceIsDrawn) {

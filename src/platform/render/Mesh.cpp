@@ -268,6 +268,81 @@ Mesh Mesh::heightField(int cols, int rows, Vec2 size, const std::function<float(
     return m;
 }
 
+Mesh Mesh::coarseHeightField(int cols, int rows, Vec2 size, const std::function<float(float, float)>& height,
+                             int step) {
+    cols = std::max(cols, 1);
+    rows = std::max(rows, 1);
+    step = std::max(step, 1);
+    Mesh m;
+    m.name = "heightField";
+    const float dx = size.x / static_cast<float>(cols), dz = size.y / static_cast<float>(rows);
+    auto at = [&](float x, float z) { return height ? height(x, z) : 0.0f; };
+    // Sample (c, r) of the full grid, made the way heightField makes it, when a triangle first needs it.
+    const auto stride = static_cast<std::size_t>(cols + 1);
+    std::vector<std::uint32_t> made(stride * static_cast<std::size_t>(rows + 1), ~0u);
+    auto vertex = [&](int c, int r) {
+        std::uint32_t& v = made[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)];
+        if (v != ~0u) return v;
+        const float x = -size.x * 0.5f + static_cast<float>(c) * dx;
+        const float z = -size.y * 0.5f + static_cast<float>(r) * dz;
+        const Vec3 n = glm::normalize(Vec3(-(at(x + dx, z) - at(x - dx, z)) / (2.0f * dx), 1.0f,
+                                           -(at(x, z + dz) - at(x, z - dz)) / (2.0f * dz)));
+        v = addVertex(m, Vec3(x, at(x, z), z), n,
+                      Vec2(static_cast<float>(c) / static_cast<float>(cols),
+                           static_cast<float>(r) / static_cast<float>(rows)));
+        return v;
+    };
+    std::vector<std::uint32_t> ring;
+    for (int r0 = 0; r0 < rows; r0 += step) {
+        for (int c0 = 0; c0 < cols; c0 += step) {
+            const int c1 = std::min(c0 + step, cols), r1 = std::min(r0 + step, rows);
+            // Which sides lie on the rim and keep every sample.
+            const bool bottom = r0 == 0, right = c1 == cols, top = r1 == rows, left = c0 == 0;
+            // Around the cell from (c0, r0): along the bottom, up the right, back along the top, down
+            // the left, with the fan's centre at a corner whose two sides are plain.
+            ring.clear();
+            int apex = -1;
+            auto corner = [&](int c, int r, bool plain) {
+                if (plain && apex < 0) apex = static_cast<int>(ring.size());
+                ring.push_back(vertex(c, r));
+            };
+            corner(c0, r0, !left && !bottom);
+            if (bottom)
+                for (int c = c0 + 1; c < c1; ++c) ring.push_back(vertex(c, r0));
+            corner(c1, r0, !bottom && !right);
+            if (right)
+                for (int r = r0 + 1; r < r1; ++r) ring.push_back(vertex(c1, r));
+            corner(c1, r1, !right && !top);
+            if (top)
+                for (int c = c1 - 1; c > c0; --c) ring.push_back(vertex(c, r1));
+            corner(c0, r1, !top && !left);
+            if (left)
+                for (int r = r1 - 1; r > r0; --r) ring.push_back(vertex(c0, r));
+            if (ring.size() > 4 && apex < 0) {
+                // Rims on opposite sides (a grid one cell across): every sample of the cell.
+                for (int r = r0; r < r1; ++r)
+                    for (int c = c0; c < c1; ++c) {
+                        const std::uint32_t a = vertex(c, r), b = vertex(c + 1, r), d = vertex(c, r + 1),
+                                            e = vertex(c + 1, r + 1);
+                        m.indices.insert(m.indices.end(), {a, d, e, a, e, b});
+                    }
+                continue;
+            }
+            if (ring.size() == 4) {
+                // A plain cell, split as heightField splits its cells.
+                m.indices.insert(m.indices.end(), {ring[0], ring[3], ring[2], ring[0], ring[2], ring[1]});
+                continue;
+            }
+            const std::size_t n = ring.size(), a = static_cast<std::size_t>(apex);
+            for (std::size_t i = 1; i + 1 < n; ++i)
+                m.indices.insert(m.indices.end(), {ring[a], ring[(a + i) % n], ring[(a + i + 1) % n]});
+        }
+    }
+    orient(m, 0);
+    m.recalculateBounds();
+    return m;
+}
+
 Mesh Mesh::merge(const std::vector<MeshPart>& parts) {
     Mesh m;
     m.name = "composite";

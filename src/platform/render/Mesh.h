@@ -62,6 +62,11 @@ struct Mesh {
     static Mesh plane(Vec2 size = Vec2(10.0f), int subdivisions = 1);                   // in XZ, facing +Y
     // Grid of cols x rows cells over `size` (XZ), heights from the function of (x, z).
     static Mesh heightField(int cols, int rows, Vec2 size, const std::function<float(float, float)>& height);
+    // The same grid with every `step`-th sample inside but every sample along its rim, so it meets
+    // a full grid beside it vertex for vertex (the same places, normals and uvs): a simpler seabed
+    // for a distance, with no cracks against its neighbours, however detailed they are.
+    static Mesh coarseHeightField(int cols, int rows, Vec2 size,
+                                  const std::function<float(float, float)>& height, int step);
     // Bakes parts into one mesh; mirrored parts keep their faces outward.
     static Mesh merge(const std::vector<MeshPart>& parts);
 };

@@ -10,6 +10,10 @@ class MeshRenderer : public Component {
     TS_COMPONENT(MeshRenderer)
 public:
     MeshRef mesh;
+    // A simpler version of the mesh (the same place and size) drawn instead when the nearest point
+    // of the bounds is at least `farFrom` from the camera; none draws `mesh` at every distance.
+    MeshRef farMesh;
+    float farFrom = 0.0f;
     Material material;       // per renderer: changing it changes this object only
     bool castsLight = true;  // receives the scene's lights; false draws it at ambient only
     bool visible = true;
@@ -20,6 +24,8 @@ public:
     bool drawable() const { return mesh && visible && isActiveAndEnabled(); }
     // World-space box around the mesh.
     Bounds worldBounds() const;
+    // The mesh to draw seen from `eye`: the far one when the bounds' nearest point is past farFrom.
+    const MeshRef& shownFrom(Vec3 eye) const;
 };
 
 }  // namespace ts

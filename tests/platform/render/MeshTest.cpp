@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
@@ -63,6 +66,77 @@ TEST(MeshTest, HeightFieldFollowsItsFunctionAndFacesUp) {
     }
     // The slope tilts the normals away from +X.
     EXPECT_LT(m.vertices[6].normal.x, -0.3f);
+}
+
+// The simpler grid for a distance: every sample of the full grid along its rim, unchanged (so a full
+// neighbour meets it without a crack), fewer inside, and the same ground covered once, facing up.
+TEST(MeshTest, CoarseHeightFieldKeepsTheRimOfTheFullGridAndCoversItOnce) {
+    struct Case {
+        int cols, rows, step;
+        Vec2 size;
+    };
+    const auto bumps = [](float x, float z) {
+        return 2.0f * std::sin(0.7f * x) * std::cos(0.45f * z) + 0.1f * x;
+    };
+    for (const Case& c :
+         {Case{20, 20, 2, Vec2(80.0f)}, Case{7, 5, 2, Vec2(28.0f, 20.0f)}, Case{9, 9, 3, Vec2(36.0f)},
+          Case{1, 6, 2, Vec2(4.0f, 24.0f)}, Case{2, 2, 4, Vec2(8.0f)}}) {
+        SCOPED_TRACE(::testing::Message() << c.cols << "x" << c.rows << " step " << c.step);
+        const Mesh full = Mesh::heightField(c.cols, c.rows, c.size, bumps);
+        const Mesh coarse = Mesh::coarseHeightField(c.cols, c.rows, c.size, bumps, c.step);
+        auto onRim = [&](Vec3 p) {
+            return std::fabs(std::fabs(p.x) - c.size.x * 0.5f) < 1e-4f ||
+                   std::fabs(std::fabs(p.z) - c.size.y * 0.5f) < 1e-4f;
+        };
+        // Every rim sample of the full grid is a vertex of the coarse one, bit for bit.
+        std::size_t rim = 0;
+        for (const Vertex& v : full.vertices) {
+            if (!onRim(v.position)) continue;
+            ++rim;
+            const bool found =
+                std::any_of(coarse.vertices.begin(), coarse.vertices.end(), [&](const Vertex& w) {
+                    return w.position == v.position && w.normal == v.normal && w.uv == v.uv;
+                });
+            EXPECT_TRUE(found) << "rim sample " << v.position.x << ", " << v.position.z;
+        }
+        EXPECT_EQ(rim, static_cast<std::size_t>(2 * (c.cols + c.rows)));
+        // Each coarse vertex is a sample of the full grid.
+        for (const Vertex& w : coarse.vertices)
+            EXPECT_TRUE(std::any_of(full.vertices.begin(), full.vertices.end(),
+                                    [&](const Vertex& v) { return v.position == w.position; }));
+        // The ground is covered once: the triangles' areas across X, Z add up to the grid's, each
+        // facing up, and each rim edge of the full grid is an edge of exactly one coarse triangle.
+        float area = 0.0f;
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+        for (std::size_t i = 0; i + 2 < coarse.indices.size(); i += 3) {
+            const std::uint32_t t[3] = {coarse.indices[i], coarse.indices[i + 1], coarse.indices[i + 2]};
+            const Vec3 a = coarse.vertices[t[0]].position, b = coarse.vertices[t[1]].position,
+                       d = coarse.vertices[t[2]].position;
+            const float up = glm::cross(b - a, d - a).y;
+            EXPECT_GT(up, 1e-3f) << "a flat or downward triangle at " << a.x << ", " << a.z;
+            area += 0.5f * up;
+            for (int k = 0; k < 3; ++k) ++edges[std::minmax(t[k], t[(k + 1) % 3])];
+        }
+        EXPECT_NEAR(area, c.size.x * c.size.y, 1e-3f * c.size.x * c.size.y);
+        std::size_t outer = 0;
+        for (const auto& [e, n] : edges) {
+            const Vec3 a = coarse.vertices[e.first].position, b = coarse.vertices[e.second].position;
+            const bool alongRim = onRim(a) && onRim(b) &&
+                                  (std::fabs(a.x - b.x) < 1e-4f || std::fabs(a.z - b.z) < 1e-4f) &&
+                                  glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)) <
+                                      1.01f * std::max(c.size.x / c.cols, c.size.y / c.rows);
+            if (n == 1) {
+                EXPECT_TRUE(alongRim)
+                    << "an open edge inside, at " << a.x << ", " << a.z << " to " << b.x << ", " << b.z;
+                ++outer;
+            } else {
+                EXPECT_EQ(n, 2);
+            }
+        }
+        EXPECT_EQ(outer, rim);
+        if (c.cols >= 2 * c.step && c.rows >= 2 * c.step)
+            EXPECT_LT(coarse.triangleCount(), full.triangleCount() * 3 / 4);
+    }
 }
 
 TEST(MeshTest, MergeBakesTransformsAndTintsAndKeepsMirroredPartsOutward) {

@@ -33,6 +33,9 @@ constexpr int kMaxDirLights = 4;
 constexpr int kMaxPointLights = 8;
 // Caustics fade out between these distances from the camera (world units).
 constexpr float kCausticsFadeStart = 25.0f, kCausticsFadeEnd = 50.0f;
+// The share of a surface's own colour the fog leaves, at most, where its gloss and rim are found
+// per vertex (see drawMeshes).
+constexpr float kFarShineFog = 0.2f;
 
 // Bodies without a header: composeShader() puts the version and default precisions in front, so
 // each one compiles as desktop GLSL 3.30 and as GLSL ES 3.00.
@@ -80,6 +83,7 @@ uniform int uFeatures;
 #define SWAY ((uFeatures & 2048) != 0)
 #define ADDITIVE ((uFeatures & 4096) != 0)
 #define VERTEX_LIGHTS ((uFeatures & 8192) != 0)
+#define SHINE_PER_VERTEX ((uFeatures & 16384) != 0)
 #define PIXEL_LIGHTS uPointCount
 #define DIR_LIGHTS uDirCount
 #endif
@@ -101,6 +105,15 @@ vec3 pointLight(int i, vec3 at, out vec3 l) {
     float cone = clamp(dot(-l, uPointSpot[i].xyz) + uPointSpot[i].w, 0.0, 1.0);
     return uPointColor[i].rgb * (fall * fall * cone * cone * (3.0 - 2.0 * cone));
 }
+// x to the 24th by squaring (a pow costs a log and an exp per pixel).
+float gloss24(float x) {
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    return x8 * x8 * x8;
+}
+uniform vec3 uSurface2;
+uniform vec2 uShine;
 uniform vec3 uFogParams;
 float fogAmount(float dist) {
     if (FOG_LINEAR) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
@@ -134,6 +147,7 @@ out vec3 vNormal;
 out vec4 vLight;
 out vec4 vCausticUv;
 out vec4 vFog;
+out vec3 vShine;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     if (SWAY) {
@@ -152,10 +166,24 @@ void main() {
     vNormal = vec3(0.0);
     vLight = vec4(0.0);
     vCausticUv = vec4(0.0);
+    vShine = vec3(0.0);
     if (SHADED) {
         vec3 n = normalize(mat3(uNormalMat) * aNormal);
         vNormal = n;
         vLight.rgb = uAmbient;
+        if (SHINE_PER_VERTEX) {
+            vec3 v = normalize(uCamPos - w.xyz);
+            if (GLOSS) {
+                vec3 shine = vec3(0.0);
+                for (int i = 0; i < DIR_LIGHTS; ++i)
+                    shine += uDirColor[i] * gloss24(max(dot(n, normalize(v - uDirDir[i])), 0.0));
+                vShine = shine * uShine.x;
+            }
+            if (RIM) {
+                float rim = 1.0 - max(dot(n, v), 0.0);
+                vShine += uSurface2 * (rim * rim * rim * uShine.y);
+            }
+        }
         if (SCENE_LIGHTS) {
             for (int i = 0; i < DIR_LIGHTS; ++i) vLight.rgb += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
             if (VERTEX_LIGHTS) {
@@ -201,6 +229,7 @@ in vec3 vNormal;
 in vec4 vLight;
 in vec4 vCausticUv;
 in vec4 vFog;
+in vec3 vShine;
 out vec4 fragColor;
 uniform vec3 uEmission;
 uniform sampler2D uMainTex;
@@ -208,16 +237,7 @@ uniform sampler2D uNoiseTex;
 uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirColor[4];
-uniform vec3 uSurface2;
-uniform vec2 uShine;
 uniform sampler2D uCausticTex;
-// x to the 24th by squaring (a pow costs a log and an exp per pixel).
-float gloss24(float x) {
-    float x2 = x * x;
-    float x4 = x2 * x2;
-    float x8 = x4 * x4;
-    return x8 * x8 * x8;
-}
 void main() {
     vec4 albedo = vColor;
     if (TEXTURED) albedo *= texture(uMainTex, vUv.xy);
@@ -226,9 +246,11 @@ void main() {
     if (SHADED) {
         vec3 light = vLight.rgb;
         vec3 n = vec3(0.0), v = vec3(0.0), shine = vec3(0.0);
-        if (POINT_LIGHTS || GLOSS || RIM) n = normalize(vNormal);
-        if (GLOSS || RIM) v = normalize(uCamPos - vWorld);
-        if (GLOSS)
+        // Found per vertex, gloss and rim need the view here only for the point lights' gloss.
+        bool pixelShine = !SHINE_PER_VERTEX && (GLOSS || RIM);
+        if (POINT_LIGHTS || pixelShine) n = normalize(vNormal);
+        if (pixelShine || (POINT_LIGHTS && GLOSS)) v = normalize(uCamPos - vWorld);
+        if (GLOSS && !SHINE_PER_VERTEX)
             for (int i = 0; i < DIR_LIGHTS; ++i)
                 shine += uDirColor[i] * gloss24(max(dot(n, normalize(v - uDirDir[i])), 0.0));
         if (POINT_LIGHTS) {
@@ -243,10 +265,11 @@ void main() {
         colour *= light;
         // A little gloss, and a rim of the water's light so shapes stand out of the murk.
         if (GLOSS) colour += shine * uShine.x;
-        if (RIM) {
+        if (RIM && !SHINE_PER_VERTEX) {
             float rim = 1.0 - max(dot(n, v), 0.0);
             colour += uSurface2 * (rim * rim * rim * uShine.y);
         }
+        if (SHINE_PER_VERTEX) colour += vShine;
     }
     colour += uEmission;
     if (ADDITIVE) {
@@ -516,8 +539,9 @@ GlRenderer::~GlRenderer() {
 
 ShaderProgramSource GlRenderer::surfaceProgram(std::uint32_t features, bool switched) {
     static constexpr std::array kSwitchNames{
-        "TEXTURED", "NOISE",      "SHADED",  "SCENE_LIGHTS",   "POINT_LIGHTS", "GLOSS",    "RIM",
-        "CAUSTICS", "FOG_LINEAR", "FOG_EXP", "FOG_PER_VERTEX", "SWAY",         "ADDITIVE", "VERTEX_LIGHTS"};
+        "TEXTURED",       "NOISE", "SHADED",   "SCENE_LIGHTS",  "POINT_LIGHTS",
+        "GLOSS",          "RIM",   "CAUSTICS", "FOG_LINEAR",    "FOG_EXP",
+        "FOG_PER_VERTEX", "SWAY",  "ADDITIVE", "VERTEX_LIGHTS", "SHINE_PER_VERTEX"};
     static_assert(kSwitchNames.size() == kSurfaceFeatureCount, "a name for every surface part");
     std::string name = "surface", defines;
     if (switched) {
@@ -1229,16 +1253,21 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     const std::uint32_t fog = rs.fogMode == FogMode::Linear        ? kSurfaceFogLinear
                               : rs.fogMode == FogMode::Exponential ? kSurfaceFogExp
                                                                    : 0u;
-    // How fast the fog thickens with distance, at its steepest.
-    const float fogRate = rs.fogMode == FogMode::Linear ? 1.0f / std::max(rs.fogEnd - rs.fogStart, 0.001f)
-                                                        : std::max(rs.fogDensity, 0.0f);
+    // How fast the fog thickens with distance, at its steepest from `nearest` on: linear fog at one
+    // rate up to its end and not at all past it, exponential fog the more slowly the farther.
+    auto fogRateFrom = [&](float nearest) {
+        if (rs.fogMode == FogMode::Linear)
+            return nearest < rs.fogEnd ? 1.0f / std::max(rs.fogEnd - rs.fogStart, 0.001f) : 0.0f;
+        const float density = std::max(rs.fogDensity, 0.0f);
+        return density * std::exp(-density * nearest);
+    };
     bool additiveBlend = false;
     auto nearestDistance = [&](const Bounds& b) {
         return glm::length(glm::clamp(camPos, b.min, b.max) - camPos);
     };
     // The parts of a surface that its material and mesh fix; the lights and caustics that reach it
     // are added per draw.
-    auto kindOf = [&](MeshRenderer* r, const GpuMesh& g, const Mat4& model) {
+    auto kindOf = [&](MeshRenderer* r, const GpuMesh& g, const Mat4& model, float nearest) {
         const Material& m = r->material;
         SurfaceKind k;
         k.pass = m.additive ? 2 : m.transparent ? 1 : 0;
@@ -1263,10 +1292,12 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         }
         if (fittedShading_) {
             // Across a triangle the fog found per vertex strays from the true amount by at most the
-            // rate times half the longest edge; below a few percent it cannot be seen.
+            // rate times half the longest edge; below a few percent it cannot be seen. The rate is
+            // the steepest over the surface's distances, so far away even wide cells qualify.
             const float stretch = std::max(
                 {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-            if (fog && fogRate * g.longestEdge * stretch < 0.14f) features |= kSurfaceFogPerVertex;
+            if (fog && fogRateFrom(nearest) * g.longestEdge * stretch < 0.14f)
+                features |= kSurfaceFogPerVertex;
         }
         k.features = features;
         if (k.lit) k.lights = std::min(perPixel, std::max(sceneLights_, points));
@@ -1284,6 +1315,22 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         if (k.glossy && (dirs || pixel > 0)) features |= kSurfaceGloss;
         if (caustics) features |= kSurfaceCaustics;
         return features;
+    };
+    // Far enough that the fog has taken most of a surface, its triangles cover a few pixels each and
+    // what its gloss and rim add is a small share of the picture: those are found per vertex, and
+    // so is the fog. Not where a lamp reaches it (its gloss needs the view per pixel).
+    auto fogLeft = [&](float nearest) {
+        if (rs.fogMode == FogMode::Linear)
+            return 1.0f - std::clamp((nearest - rs.fogStart) / std::max(rs.fogEnd - rs.fogStart, 0.001f),
+                                     0.0f, 1.0f);
+        return std::exp(-std::max(rs.fogDensity, 0.0f) * nearest);
+    };
+    auto shineFarOff = [&](std::uint32_t features) {
+        return fittedShading_ && fog && (features & kSurfaceShaded) && !(features & kSurfacePointLights) &&
+               (features & (kSurfaceGloss | kSurfaceRim));
+    };
+    auto farShine = [&](std::uint32_t features) {
+        return features | kSurfaceShinePerVertex | kSurfaceFogPerVertex;
     };
     // The fitted program, or the reference running every part the surface could use, each adding
     // nothing when idle (with the bits it is to switch on).
@@ -1320,6 +1367,16 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
                 p->frame = ~0u;  // its first real draw sets the frame's view again
                 glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
             }
+        // And as it is drawn far away.
+        if (std::uint32_t features = featuresWith(k, 0, false); shineFarOff(features)) {
+            features = farShine(features);
+            if (Program* p = programFor(features)) {
+                use(*p);
+                setMat4(p->at("uViewProj"), unseen);
+                p->frame = ~0u;
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+            }
+        }
     };
     // Each pass's blending and depth writes.
     auto passState = [&](int pass) {
@@ -1355,27 +1412,34 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
         }
         for (int pass = 0; pass < 3; ++pass) {
             passState(pass);
-            for (MeshRenderer* r : all) {
-                GpuMesh* g = upload(r->mesh);
-                const SurfaceKind k = kindOf(r, *g, r->transform().localToWorldMatrix());
-                if (k.pass == pass) warm(k, *g);
-            }
+            for (MeshRenderer* r : all)
+                for (const MeshRef* mesh : {&r->mesh, &r->farMesh}) {
+                    if (!*mesh) continue;
+                    GpuMesh* g = upload(*mesh);
+                    // Near and far: past some distance the fog may be found per vertex instead.
+                    const Mat4 model = r->transform().localToWorldMatrix();
+                    for (float nearest : {0.0f, std::numeric_limits<float>::infinity()}) {
+                        const SurfaceKind k = kindOf(r, *g, model, nearest);
+                        if (k.pass == pass) warm(k, *g);
+                    }
+                }
         }
         passState(0);
     }
     auto draw = [&](MeshRenderer* r) {
         const Material& m = r->material;
-        GpuMesh* g = upload(r->mesh);
+        GpuMesh* g = upload(r->shownFrom(camPos));
         const Mat4 model = r->transform().localToWorldMatrix();
         const Vec2 shine(rs.specular * m.specular, rs.rim * m.rim);
-        const SurfaceKind kind = kindOf(r, *g, model);
+        const float nearest = nearestDistance(r->worldBounds());
+        const SurfaceKind kind = kindOf(r, *g, model, nearest);
         const std::uint32_t lightMask = !kind.lit        ? 0u
                                         : fittedShading_ ? lightMaskFor(r->worldBounds())
                                                          : everyLight;
-        const bool caustics = kind.lit && rs.caustics &&
-                              (!fittedShading_ || nearestDistance(r->worldBounds()) < kCausticsFadeEnd);
+        const bool caustics = kind.lit && rs.caustics && (!fittedShading_ || nearest < kCausticsFadeEnd);
         // What this surface shows decides which program draws it.
         std::uint32_t features = featuresWith(kind, pixelCount(lightMask), caustics);
+        if (shineFarOff(features) && fogLeft(nearest) <= kFarShineFog) features = farShine(features);
         if (m.additive != additiveBlend) {
             additiveBlend = m.additive;
             glBlendFunc(GL_SRC_ALPHA, additiveBlend ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);

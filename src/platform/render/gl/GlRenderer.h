@@ -49,8 +49,10 @@ enum SurfaceFeature : std::uint32_t {
     kSurfaceSway = 1u << 11,          // bent by the current, more the higher it reaches
     kSurfaceAdditive = 1u << 12,      // adds its light; fog and nearness fade it out
     kSurfaceVertexLights = 1u << 13,  // more point lights reach it than are shaded per pixel
+    kSurfaceShinePerVertex =
+        1u << 14,  // gloss and rim found per vertex: far, in the fog, few pixels a triangle
 };
-constexpr std::uint32_t kSurfaceFeatureCount = 14;
+constexpr std::uint32_t kSurfaceFeatureCount = 15;
 // Above the part bits: how many lights the program shades per pixel (0..8) and how many
 // directional lights it sums (0..4).
 constexpr std::uint32_t kSurfacePixelLightsShift = 16, kSurfaceDirLightsShift = 20;

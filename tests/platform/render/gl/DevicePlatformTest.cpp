@@ -101,6 +101,32 @@ TEST_P(DevicePlatformDialectTest, LitObjectInFrontAndFoggedBackground) {
     expectNear(at(px, 10, kH - 10), {0, 0, 255}, 3, "empty water shows the fog colour");
 }
 
+// A renderer with a simpler mesh for a distance draws its full mesh while the bounds' nearest point
+// is nearer than farFrom, the simpler one from there on, and the full one again on the way back.
+TEST_P(DevicePlatformDialectTest, TheSimplerMeshIsDrawnOnlyFromItsDistanceOn) {
+    GameObject* o = solid(share(Mesh::box(Vec3(2.0f))), Vec3(0, 0, 6), Vec4(1, 1, 1, 1));
+    auto* r = o->getComponent<MeshRenderer>();
+    Mesh red = Mesh::box(Vec3(2.0f)), green = Mesh::box(Vec3(2.0f));
+    red.setColor(Vec4(1, 0, 0, 1));
+    green.setColor(Vec4(0, 1, 0, 1));
+    r->mesh = share(red);
+    r->farMesh = share(green);
+    r->farFrom = 12.0f;
+    const struct {
+        float z;  // the box's nearest face is 1 nearer
+        bool far;
+    } cases[] = {{6.0f, false}, {12.5f, false}, {13.5f, true}, {30.0f, true}, {8.0f, false}};
+    for (const auto& c : cases) {
+        o->transform().setPosition(Vec3(0.0f, 0.0f, c.z));
+        EXPECT_EQ(&r->shownFrom(Vec3(0.0f)), c.far ? &r->farMesh : &r->mesh) << c.z;
+        const Rgb px = at(frame(), kW / 2, kH / 2);
+        if (c.far)
+            EXPECT_TRUE(px.g > 3 * px.r) << "the simpler mesh at " << c.z << ": " << px.r << " " << px.g;
+        else
+            EXPECT_TRUE(px.r > 3 * px.g) << "the full mesh at " << c.z << ": " << px.r << " " << px.g;
+    }
+}
+
 TEST_P(DevicePlatformDialectTest, ClosedMeshesAreNotInsideOut) {
     // Seen from outside with the light behind the camera, every shape faces it brightly; an
     // inside-out mesh would show its far inner wall, which faces away and stays dark.
@@ -348,6 +374,54 @@ TEST_P(DevicePlatformDialectTest, EachSurfaceProgramDrawsWhatTheProgramWithEvery
     }
 }
 
+// Far in the fog, glossy balls and a rimmed seabed have their gloss and rim found per vertex: within
+// a step or two of the program finding them per pixel, and nowhere near the ones that are close.
+TEST_P(DevicePlatformDialectTest, FarSurfacesWithGlossAndRimFoundPerVertexLookAsPerPixel) {
+    // The water's gloss and rim as the levels set them, on a wet skin.
+    RenderSettings& rs = RenderSettings::current();
+    rs.specular = 0.18f;
+    rs.rim = 0.4f;
+    world->findByName("Sun")->transform().setEulerAngles(Vec3(50.0f, 20.0f, 0.0f));
+    GameObject* floor = world->createObject("floor");
+    floor->addComponent<MeshRenderer>(
+        share(Mesh::heightField(30, 30, Vec2(120.0f),
+                                [](float x, float z) { return 2.0f * std::sin(x * 0.2f + z * 0.1f); })),
+        Material::colored(Vec4(0.8f, 0.7f, 0.5f, 1.0f)));
+    floor->transform().setPosition(Vec3(0.0f, -8.0f, 130.0f));
+    const MeshRef ball = share(Mesh::sphere(3.0f));
+    for (int i = 0; i < 6; ++i) {
+        GameObject* o = world->createObject("ball");
+        o->transform().setPosition(
+            Vec3(-15.0f + 6.0f * static_cast<float>(i), 0.0f, 75.0f + 4.0f * static_cast<float>(i)));
+        o->addComponent<MeshRenderer>(
+             ball, Material::colored(Vec4(0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.7f, 1.0f)))
+            ->material.specular = 1.6f;
+    }
+    const struct {
+        FogMode mode;
+        float start, end, density;
+    } fogs[] = {{FogMode::Exponential, 5.0f, 100.0f, 0.025f}, {FogMode::Linear, 5.0f, 90.0f, 0.0f}};
+    for (const auto& f : fogs) {
+        rs.fogMode = f.mode;
+        rs.fogStart = f.start;
+        rs.fogEnd = f.end;
+        rs.fogDensity = f.density;
+        device.renderer()->setFittedShading(true);
+        const std::vector<unsigned char> fitted = frame();
+        device.renderer()->setFittedShading(false);
+        const std::vector<unsigned char> perPixel = frame();
+        device.renderer()->setFittedShading(true);
+        ASSERT_EQ(fitted.size(), perPixel.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < fitted.size(); ++i)
+            worst = std::max(worst, std::abs(int(fitted[i]) - int(perPixel[i])));
+        EXPECT_LE(worst, 3) << (f.mode == FogMode::Linear ? "linear" : "exponential") << " fog";
+        // The balls still stand out of the water.
+        const Rgb water = at(perPixel, 5, 5), ball = at(perPixel, kW / 2 - 20, kH / 2);
+        EXPECT_GT(std::abs(ball.r - water.r) + std::abs(ball.g - water.g) + std::abs(ball.b - water.b), 6);
+    }
+}
+
 TEST_P(DevicePlatformDialectTest, HandingTheOpaqueMeshesOverInStagesDrawsTheSamePicture) {
     buildEverySurface(*world);
     const bool usual = device.renderer()->stagedFlushes();
@@ -399,6 +473,8 @@ TEST_P(DevicePlatformDialectTest, AReadiedSceneLinksNoProgramAsLightsAndDistance
          [&] { world->spawn(*spark, Vec3(0.0f, 1.0f, 5.0f), Quat(1, 0, 0, 0)); }},
         {"the camera backs off past the caustics' reach",
          [&] { cam->transform().setPosition(Vec3(0.0f, 3.0f, -60.0f)); }},
+        {"and on, where the fog has taken most of them",
+         [&] { cam->transform().setPosition(Vec3(0.0f, 3.0f, -92.0f)); }},
         {"and comes back", [&] { cam->transform().setPosition(Vec3(0.0f, 3.0f, -4.0f)); }},
     };
     for (const auto& c : changes) {

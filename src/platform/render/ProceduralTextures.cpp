@@ -124,6 +124,16 @@ ProceduralTextures::Middle ProceduralTextures::middle(std::string_view name) {
                                       static_cast<std::size_t>(x)) *
                                          4;
         };
+        const auto distance = [&](int x, int y) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(img.width) - 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height) - 0.5f;
+            return std::sqrt(dx * dx + dy * dy);
+        };
+        float farthest = 0.0f;  // the farthest texel centre not fully transparent
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (texel(x, y)[3] != 0) farthest = std::max(farthest, distance(x, y));
+        m.shown = std::min(farthest, kCorner);
         const int c = img.width / 2;
         const std::uint8_t* centre = texel(c, c);
         const bool clear = centre[3] == 0;
@@ -135,13 +145,11 @@ ProceduralTextures::Middle ProceduralTextures::middle(std::string_view name) {
                     const std::uint8_t* t = texel(x, y);
                     const bool same =
                         clear ? t[3] == 0 : t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
-                    if (same) continue;
-                    const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(img.width) - 0.5f;
-                    const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height) - 0.5f;
-                    nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+                    if (!same) nearest = std::min(nearest, distance(x, y));
                 }
             }
-            m = {std::min(nearest, 0.5f), clear};
+            m.radius = std::min(nearest, 0.5f);
+            m.clear = clear;
         }
     }
     known.emplace_back(std::string(name), m);

@@ -27,11 +27,15 @@ public:
 
     // A round picture's middle at kPictureSize: every texel whose centre lies within `radius` of
     // the picture's centre (in fractions of its width) is fully transparent (`clear`) or opaque
-    // white. A radius of 0 for a picture without such a middle or an unknown name.
+    // white. A radius of 0 for a picture without such a middle or an unknown name. And how far it
+    // shows: every texel whose centre lies farther than `shown` from the centre is fully
+    // transparent (its corners, about 0.71, for a picture that shows all over).
     struct Middle {
         float radius = 0.0f;
         bool clear = false;
+        float shown = kCorner;
     };
+    static constexpr float kCorner = 0.7072f;  // a little past half the diagonal
     static Middle middle(std::string_view name);
 };
 

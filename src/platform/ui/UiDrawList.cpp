@@ -60,6 +60,27 @@ std::vector<Vec2> roundedOutline(Vec2 min, Vec2 max, float r, int segments) {
     return pts;
 }
 
+// A convex outline cut to the unit square (the points on its edges exactly on them).
+std::vector<Vec2> withinUnitSquare(std::vector<Vec2> outline) {
+    for (int axis : {0, 1}) {
+        for (float bound : {0.0f, 1.0f}) {
+            auto inside = [&](Vec2 p) { return bound == 0.0f ? p[axis] >= 0.0f : p[axis] <= 1.0f; };
+            std::vector<Vec2> cut;
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+                if (inside(a)) cut.push_back(a);
+                if (inside(a) != inside(b)) {
+                    Vec2 p = a + (b - a) * ((bound - a[axis]) / (b[axis] - a[axis]));
+                    p[axis] = bound;
+                    cut.push_back(p);
+                }
+            }
+            outline = std::move(cut);
+        }
+    }
+    return outline;
+}
+
 // A triangle with two corners in one place covers no pixel.
 bool degenerate(Vec2 a, Vec2 b, Vec2 c) {
     return a == b || b == c || a == c;
@@ -196,34 +217,84 @@ void UiDrawList::addPicture(Vec2 min, Vec2 max, Vec4 color, const std::string& t
     const float reach = (2.5f * static_cast<float>(1 << std::min(level, 8)) + 1.0f) /
                         static_cast<float>(ProceduralTextures::kPictureSize);
     const float radius = middle.radius - reach;
-    if (radius < 0.05f) {
+    const bool hasMiddle = radius >= 0.05f;
+    // Past `shown` every sample is fully transparent: a sixteen-sided outline around that circle,
+    // within the rectangle, in the picture's own units, anticlockwise from the smallest angle.
+    constexpr int kSides = 16;
+    const float step = glm::two_pi<float>() / static_cast<float>(kSides);
+    const float shown = middle.shown + reach;
+    std::vector<Vec2> outer;
+    if (shown < ProceduralTextures::kCorner) {
+        for (int i = 0; i < kSides; ++i) {
+            const float a = step * (static_cast<float>(i) + 0.5f);
+            outer.push_back(Vec2(0.5f) + Vec2(std::cos(a), std::sin(a)) * (shown / std::cos(step * 0.5f)));
+        }
+        outer = withinUnitSquare(std::move(outer));
+    }
+    if (outer.size() < 3) outer = {Vec2(0.0f), Vec2(1.0f, 0.0f), Vec2(1.0f), Vec2(0.0f, 1.0f)};
+    const bool whole = outer.size() == 4 && outer[0] == Vec2(0.0f) && outer[2] == Vec2(1.0f);
+    if (!hasMiddle && whole) {
         addRect(min, max, Vec2(0), Vec2(1), color, texture);
         return;
     }
-    // A sixteen-sided middle inside that circle, and the rectangle's edge at the same angles (its
-    // corners among them), in the picture's own units.
-    constexpr int kSides = 16;
-    Vec2 inner[kSides], outer[kSides];
-    for (int i = 0; i < kSides; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kSides);
-        const Vec2 dir(std::cos(a), std::sin(a));
-        inner[i] = Vec2(0.5f) + dir * radius;
-        outer[i] = Vec2(0.5f) + dir * (0.5f / std::max(std::abs(dir.x), std::abs(dir.y)));
-        // On the edge exactly, as the rectangle's own corners are.
-        if (std::abs(dir.x) >= std::abs(dir.y) - 1e-6f) outer[i].x = dir.x > 0.0f ? 1.0f : 0.0f;
-        if (std::abs(dir.y) >= std::abs(dir.x) - 1e-6f) outer[i].y = dir.y > 0.0f ? 1.0f : 0.0f;
-    }
+    auto angle = [](Vec2 p) {
+        const float a = std::atan2(p.y - 0.5f, p.x - 0.5f);
+        return a < 0.0f ? a + glm::two_pi<float>() : a;
+    };
+    std::rotate(
+        outer.begin(),
+        std::min_element(outer.begin(), outer.end(), [&](Vec2 x, Vec2 y) { return angle(x) < angle(y); }),
+        outer.end());
     auto at = [&](Vec2 uv) { return UiVertex{min + uv * (max - min), uv, color}; };
-    if (!middle.clear) {
-        auto& face = batch("").vertices;
-        for (int i = 1; i + 1 < kSides; ++i)
-            face.insert(face.end(), {at(inner[0]), at(inner[i]), at(inner[i + 1])});
-    }
     auto& v = batch(texture).vertices;
+    if (!hasMiddle) {
+        for (std::size_t i = 0; i < outer.size(); ++i)
+            v.insert(v.end(), {at(Vec2(0.5f)), at(outer[i]), at(outer[(i + 1) % outer.size()])});
+        return;
+    }
+    // A sixteen-sided middle inside the alike circle, and the band between it and the outline.
+    std::vector<Vec2> inner;
     for (int i = 0; i < kSides; ++i) {
-        const int j = (i + 1) % kSides;
-        v.insert(v.end(),
-                 {at(inner[i]), at(outer[i]), at(outer[j]), at(inner[i]), at(outer[j]), at(inner[j])});
+        const float a = step * static_cast<float>(i);
+        inner.push_back(Vec2(0.5f) + Vec2(std::cos(a), std::sin(a)) * radius);
+    }
+    // Each sixteenth of a turn: from the middle's edge to where the rays at its ends leave the
+    // outline, over the outline's corners between them, fanned from the middle's next corner.
+    auto leaving = [&](float a) {
+        const Vec2 dir(std::cos(a), std::sin(a));
+        float t = 1.0f;
+        for (std::size_t k = 0; k < outer.size(); ++k) {
+            const Vec2 p = outer[k] - Vec2(0.5f), e = outer[(k + 1) % outer.size()] - outer[k];
+            const float d = dir.x * e.y - dir.y * e.x;
+            if (d == 0.0f) continue;
+            const float along = (p.x * e.y - p.y * e.x) / d, on = (p.x * dir.y - p.y * dir.x) / d;
+            if (along > 0.0f && on >= -1e-6f && on <= 1.0f + 1e-6f) t = std::min(t, along);
+        }
+        Vec2 q = Vec2(0.5f) + dir * t;
+        // On the rectangle's edge exactly, as its own corners are.
+        for (int axis : {0, 1}) {
+            if (std::abs(q[axis]) < 1e-5f) q[axis] = 0.0f;
+            if (std::abs(q[axis] - 1.0f) < 1e-5f) q[axis] = 1.0f;
+        }
+        return q;
+    };
+    for (int i = 0; i < kSides; ++i) {
+        const float from = step * static_cast<float>(i), to = step * static_cast<float>(i + 1);
+        std::vector<Vec2> chain{leaving(from)};
+        for (Vec2 p : outer)
+            if (angle(p) > from + 1e-5f && angle(p) < to - 1e-5f) chain.push_back(p);
+        chain.push_back(leaving(to));
+        const Vec2 here = inner[static_cast<std::size_t>(i)],
+                   next = inner[static_cast<std::size_t>((i + 1) % kSides)];
+        v.insert(v.end(), {at(here), at(chain.front()), at(next)});
+        for (std::size_t k = 0; k + 1 < chain.size(); ++k)
+            if (chain[k] != chain[k + 1]) v.insert(v.end(), {at(next), at(chain[k]), at(chain[k + 1])});
+    }
+    if (!middle.clear) {
+        // Wedges from the centre, each within its own part of the screen.
+        auto& face = batch("").vertices;
+        for (std::size_t i = 0; i < inner.size(); ++i)
+            face.insert(face.end(), {at(Vec2(0.5f)), at(inner[i]), at(inner[(i + 1) % inner.size()])});
     }
 }
 

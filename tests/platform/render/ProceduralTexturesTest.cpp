@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "platform/render/ProceduralTextures.h"
 
@@ -56,6 +57,9 @@ TEST(ProceduralTexturesTest, ARoundPicturesMiddleIsAlikeAllOverAsFarAsItSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProceduralTextures::Middle m = ProceduralTextures::middle(c.name);
+        if (std::string(c.name) == "circle") {
+            EXPECT_LT(m.shown, 0.5f);  // clear past its rim, so its corners can be left out
+        }
         EXPECT_GE(m.radius, c.atLeast);
         EXPECT_LE(m.radius, c.atMost);
         if (m.radius > 0.0f) {
@@ -79,6 +83,19 @@ TEST(ProceduralTexturesTest, ARoundPicturesMiddleIsAlikeAllOverAsFarAsItSays) {
                 unlike += alike ? 0 : 1;
             }
         EXPECT_EQ(unlike, 0) << "of " << inside << " texels inside";
+        int shownPast = 0;  // texels past `shown` not fully transparent
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) - 0.5f;
+                const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) - 0.5f;
+                const std::uint8_t alpha =
+                    img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
+                              static_cast<std::size_t>(x)) *
+                                 4 +
+                             3];
+                shownPast += std::sqrt(dx * dx + dy * dy) > m.shown && alpha != 0 ? 1 : 0;
+            }
+        EXPECT_EQ(shownPast, 0);
     }
 }
 

@@ -193,9 +193,43 @@ TEST(UiDrawListTest, PicturesLeaveOutOrFillPlainlyOnlyTheirAlikeMiddle) {
                 case Case::Plain:
                     EXPECT_GT(plainArea, circle * 0.5f);
                     EXPECT_LT(plainArea, circle);
-                    EXPECT_NEAR(plainArea + pictureArea, rect, rect * 1e-4f);  // no gap, no overlap
+                    EXPECT_LT(plainArea + pictureArea, rect * 0.9f);  // the clear corners left out
                     break;
             }
+            // Sampled over the rectangle: no point drawn twice; every point the picture may show
+            // (out to where it is clear, and a sample's reach more) drawn, and plainly only well
+            // inside the alike middle.
+            const float reach = 3.5f / static_cast<float>(ProceduralTextures::kPictureSize);
+            int missing = 0, twice = 0, plainOutside = 0;
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const Vec2 uv((static_cast<float>(x) + 0.5f) / 64.0f,
+                                  (static_cast<float>(y) + 0.5f) / 64.0f);
+                    int covering = 0, inside = 0, plainly = 0;
+                    for (const auto& b : list.batches())
+                        for (std::size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
+                            const Vec2 p = b.vertices[i].uv, q = b.vertices[i + 1].uv,
+                                       r = b.vertices[i + 2].uv;
+                            const float d = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+                            if (d == 0.0f) continue;
+                            const float l1 = ((q.x - uv.x) * (r.y - uv.y) - (r.x - uv.x) * (q.y - uv.y)) / d;
+                            const float l2 = ((r.x - uv.x) * (p.y - uv.y) - (p.x - uv.x) * (r.y - uv.y)) / d;
+                            const float l3 = 1.0f - l1 - l2;
+                            if (std::min({l1, l2, l3}) < -1e-6f) continue;
+                            ++covering;
+                            inside += std::min({l1, l2, l3}) > 1e-4f ? 1 : 0;
+                            plainly += b.texture.empty() && !std::string(c.texture).empty() ? 1 : 0;
+                        }
+                    const float from = glm::length(uv - Vec2(0.5f));
+                    const bool shows = from < middle.shown + reach && !(middle.clear && from < middle.radius);
+                    missing += shows && covering == 0 ? 1 : 0;
+                    twice += inside > 1 ? 1 : 0;
+                    plainOutside += plainly > 0 && from >= middle.radius - reach ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(missing, 0);
+            EXPECT_EQ(twice, 0);
+            EXPECT_EQ(plainOutside, 0);
         }
     }
     UiDrawList::setWholePictures(false);

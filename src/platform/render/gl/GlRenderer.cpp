@@ -635,6 +635,8 @@ bool repeats(const std::string& name) {
 }  // namespace
 
 MipChain GlRenderer::proceduralTexture(const std::string& name) {
+    // How the HUD may draw the picture, worked out here, off the frame that first shows it.
+    ProceduralTextures::middle(name);
     TextureImage img = ProceduralTextures::make(name, name == "white" ? 4 : ProceduralTextures::kPictureSize);
     return mipChain(img.width, img.height, img.rgba.data(), false, repeats(name));
 }

@@ -8,6 +8,7 @@
 //   bench_render [--frames N] [--warmup N] [--scale-percent P] [--pixel-lights N] [--screenshot FILE.png]
 //   (defaults 300 frames, 600 warm-up frames, the world drawn at the share of the window the game
 //   itself picks for the driver, the renderer's own number of lights shaded per pixel)
+#include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
@@ -274,10 +275,29 @@ std::vector<float> plainMesh() {
     return v;
 }
 
-// What a plain OpenGL program pays for 200 draws of a 480-triangle lit mesh.
+// What a plain OpenGL program pays for 200 draws of a 480-triangle lit mesh. It has a window of
+// its own the size of the game's, with a depth buffer as such a program's window has (the game's
+// has none: its world is drawn into a picture of its own), and a context of its own. begin() and
+// end() raise its window or the game's, so each presents to a window nothing covers.
 class PlainRun {
 public:
     explicit PlainRun(DevicePlatform& device) : device_(device) {
+        gameWindow_ = SDL_GL_GetCurrentWindow();
+        gameContext_ = SDL_GL_GetCurrentContext();
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ =
+            SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, device.drawableWidth(),
+                             device.drawableHeight(), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+        if (!context_) {
+            std::fprintf(stderr, "render: no window for the plain draws (%s); they share the game's\n",
+                         SDL_GetError());
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            SDL_GL_MakeCurrent(gameWindow_, gameContext_);
+        }
+        begin();
+        if (window_) SDL_GL_SetSwapInterval(0);
         prog_ = gl::glCreateProgram();
         vs_ = compile(GL_VERTEX_SHADER, kPlainVertex);
         fs_ = compile(GL_FRAGMENT_SHADER, kPlainFragment);
@@ -306,13 +326,28 @@ public:
         viewProj_ = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f) *
                     glm::lookAt(Vec3(0, 6, -12), Vec3(0, 0, 10), Vec3(0, 1, 0));
         for (int i = 0; i < 60; ++i) frame();  // it takes some frames to reach its pace
+        end();
     }
     ~PlainRun() {
+        begin();
         gl::glDeleteBuffers(1, &vbo_);
         gl::glDeleteVertexArrays(1, &vao_);
         gl::glDeleteProgram(prog_);
         gl::glDeleteShader(vs_);
         gl::glDeleteShader(fs_);
+        end();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    void begin() {
+        if (!window_) return;
+        SDL_RaiseWindow(window_);
+        SDL_GL_MakeCurrent(window_, context_);
+    }
+    void end() {
+        if (!window_) return;
+        SDL_RaiseWindow(gameWindow_);
+        SDL_GL_MakeCurrent(gameWindow_, gameContext_);
     }
     void frame() {
         device_.pumpEvents();
@@ -341,11 +376,18 @@ public:
             gl::glDrawArrays(GL_TRIANGLES, 0, vertices_);
         }
         gl::glBindVertexArray(0);
-        device_.present();
+        if (window_)
+            SDL_GL_SwapWindow(window_);
+        else
+            device_.present();
     }
 
 private:
     DevicePlatform& device_;
+    SDL_Window* gameWindow_ = nullptr;
+    SDL_GLContext gameContext_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
     unsigned prog_ = 0, vs_ = 0, fs_ = 0, vao_ = 0, vbo_ = 0;
     int vertices_ = 0, mvpAt_ = -1, modelAt_ = -1, colorAt_ = -1;
     Mat4 viewProj_{1.0f};
@@ -422,7 +464,9 @@ int main(int argc, char** argv) {
             gameStats = device.renderer()->stats();
             // The plain program runs as it would alone, without the world's smaller picture about.
             device.renderer()->setRenderScale(1.0f);
+            plainRun.begin();
             timeFrames(plainRun, n, plainMs, plain.cpu);
+            plainRun.end();
             device.renderer()->setRenderScale(gameScale);
             const double plainMean = meanOf(plainMs, p0);
             if (plainMean > 0.0) roundRatios.push_back(meanOf(gameMs, g0) / plainMean);

@@ -36,6 +36,11 @@ struct DeviceOptions {
     // The world's share of the window's pixels (0.25..1); none: the renderer's choice for the driver
     // (smaller on a software rasteriser).
     std::optional<float> renderScale = 1.0f;
+    // A depth buffer in the window itself, for drawing the world straight into it at full size.
+    // Without one (the usual) the world is always drawn into a picture of its own and copied or
+    // scaled onto the window, which a software rasteriser does far more cheaply into a window
+    // with only colour.
+    bool windowDepth = false;
     std::string title = "Tideshift";
     std::string bindingsFile = GameFiles::dataPath("config/bindings.toml");
 };

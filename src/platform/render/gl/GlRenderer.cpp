@@ -685,6 +685,11 @@ bool GlRenderer::init(GlslDialect dialect, RendererAssets assets) {
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
         softwareRasteriser_ = isSoftwareRasteriser(name);
     stagedFlushes_ = softwareRasteriser_;
+    GLint depthKind = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &depthKind);
+    windowDepth_ = depthKind != GL_NONE;
     ui_.id = link(dialect, startPrograms()[1]);
     if (!ui_.id) return false;
     traceStartup("renderer: programs linked");
@@ -920,10 +925,16 @@ bool GlRenderer::bindOffscreen(int width, int height) {
     }
     releaseOffscreen();
     glGenFramebuffers(1, &offscreen_.fbo);
-    // The colour is a texture, so the upscale is a draw by the UI's program, already built.
+    // The colour is a texture, so the upscale is a draw by the UI's program, already built. On the
+    // desktop it is asked for in the order blue, green, red, alpha: Mesa's software rasteriser then
+    // stores it as the window does and scales it up by its own rectangle path, at well under half
+    // the cost of its general one (its filtering rounds differently, by a step or two at most).
     glGenTextures(1, &offscreen_.color);
     glBindTexture(GL_TEXTURE_2D, offscreen_.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (dialect_ == GlslDialect::Desktop330)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -938,10 +949,13 @@ bool GlRenderer::bindOffscreen(int width, int height) {
     offscreen_.width = width;
     offscreen_.height = height;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-    Log::error("renderer: the driver refuses a smaller picture to draw into; drawing at full size");
+    Log::error(
+        "renderer: the driver refuses a picture of the world's own to draw into; drawing "
+        "straight into the window at full size");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     releaseOffscreen();
     renderScale_ = 1.0f;
+    offscreenRefused_ = true;  // not asked again every frame
     return false;
 }
 
@@ -964,10 +978,13 @@ void GlRenderer::render(World& world, int width, int height) {
         worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
         worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
     }
-    const bool scaled = (worldW != width || worldH != height) && bindOffscreen(worldW, worldH);
+    Camera* cam = chooseCamera(world);
+    // A window without depth of its own takes the world as a finished picture, copied at full size.
+    const bool ownPicture =
+        worldW != width || worldH != height || (!windowDepth_ && cam && hasDrawableMesh(world));
+    const bool scaled = ownPicture && !offscreenRefused_ && bindOffscreen(worldW, worldH);
     if (!scaled) worldW = width, worldH = height;
     renderClear(world, worldW, worldH);
-    Camera* cam = chooseCamera(world);
     double time = world.realTime();
     if (cam) {
         float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -983,6 +1000,17 @@ void GlRenderer::render(World& world, int width, int height) {
     }
     drawUi(ui, width, height, scaled ? kUpscaleVertices : 0);
     collectGarbage();
+}
+
+bool GlRenderer::hasDrawableMesh(World& world) {
+    bool any = false;
+    world.forEachObject(
+        [&](GameObject& o) {
+            if (any) return;
+            for (auto* r : o.getComponents<MeshRenderer>()) any = any || r->drawable();
+        },
+        false);
+    return any;
 }
 
 // The smaller picture of the world over the whole window, filtered, by the UI's textured program: a

@@ -141,6 +141,8 @@ public:
     // Whether the driver draws on the processor (Mesa's llvmpipe, SwiftShader, a system's fallback), from
     // its renderer name as read at init.
     bool softwareRasteriser() const { return softwareRasteriser_; }
+    // Whether the window has a depth buffer of its own (see DeviceOptions::windowDepth).
+    bool windowHasDepth() const { return windowDepth_; }
     static bool isSoftwareRasteriser(std::string_view rendererName);
     // The render scale a machine gets unless it asks for one: full size on a graphics chip; on a
     // software rasteriser, where each pixel costs processor time, kSoftwareRenderScale.
@@ -219,10 +221,14 @@ private:
     static constexpr GLint kUpscaleVertices = 6;
     void drawUi(const UiDrawList& list, int width, int height, GLint first);
     void drawUpscaled(int width, int height);
+    static bool hasDrawableMesh(World& world);  // anything drawMeshes would draw with depth
     void collectGarbage();
 
     bool ready_ = false;
-    // The smaller picture the world is drawn into when the render scale is below 1.
+    // The picture the world is drawn into when the render scale is below 1, or at full size when
+    // the window has no depth buffer of its own (windowDepth_) and there are meshes to draw.
+    bool windowDepth_ = true;
+    bool offscreenRefused_ = false;
     struct Offscreen {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;

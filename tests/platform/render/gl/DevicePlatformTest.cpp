@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -596,6 +597,67 @@ TEST_F(DevicePlatformTest, FrustumCullingSkipsWhatIsBehind) {
     frame();
     EXPECT_EQ(device.renderer()->stats().meshesDrawn, 1);
     EXPECT_EQ(device.renderer()->stats().meshesCulled, 1);
+}
+
+// Without a depth buffer of its own the window takes the world as a finished picture, at full
+// size too, and a software rasteriser scales it up by a cheaper path: what the window shows is
+// what a window with depth shows. At full size the two differ by a step where the water's colour
+// is worked out the other way up (the window's rows run downwards) and where a triangle's edge
+// passes exactly through a pixel's centre; scaled up, by the cheaper filter's rounding.
+TEST(DevicePlatformStartTest, AWindowWithoutDepthShowsTheWorldAsOneWithDepthDoes) {
+    constexpr int kW = 640, kH = 360;
+    struct Case {
+        float scale;
+        int mostSteps;              // per channel, anywhere
+        std::size_t mostBeyondOne;  // pixels with a channel more than a step off
+    };
+    for (GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300}) {
+        for (Case c : {Case{1.0f, 8, 20}, Case{0.5f, 2, kW * kH}}) {
+            SCOPED_TRACE(std::string(dialectName(dialect)) + " at scale " + std::to_string(c.scale));
+            std::vector<unsigned char> pictures[2];
+            for (bool depth : {true, false}) {
+                DevicePlatform device;
+                DeviceOptions o = test::quietWindow(kW, kH);
+                o.hidden = true;
+                o.gles = dialect == GlslDialect::Es300;
+                o.windowDepth = depth;
+                o.renderScale = c.scale;
+                if (!device.init(o)) GTEST_SKIP() << "no display to open a window on";
+                ASSERT_EQ(device.renderer()->windowHasDepth(), depth);
+                World world;
+                RenderSettings::reset();
+                world.createObject("Main Camera")->addComponent<Camera>();
+                world.findByName("Main Camera")->setTag("MainCamera");
+                auto* sun = world.createObject("Sun")->addComponent<Light>();
+                sun->type = LightType::Directional;
+                buildEverySurface(world);
+                device.render(world);  // readies the programs
+                device.present();
+                device.render(world);
+                pictures[depth] =
+                    device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
+                device.present();
+            }
+            RenderSettings::reset();
+            Screen::setSize(1920, 1080);
+            ASSERT_EQ(pictures[0].size(), pictures[1].size());
+            int worst = 0;
+            std::size_t beyondOne = 0;
+            for (std::size_t i = 0; i < pictures[0].size(); i += 4) {
+                int d = 0;
+                for (std::size_t k = i; k < i + 3; ++k)
+                    d = std::max(d, std::abs(pictures[0][k] - pictures[1][k]));
+                worst = std::max(worst, d);
+                beyondOne += d > 1;
+            }
+            EXPECT_LE(worst, c.mostSteps);
+            EXPECT_LE(beyondOne, c.mostBeyondOne);
+            // Not a blank picture: the balls and the lit seabed stand out of the water.
+            std::vector<bool> reds(256);
+            for (std::size_t i = 0; i < pictures[0].size(); i += 4) reds[pictures[0][i]] = true;
+            EXPECT_GT(std::count(reds.begin(), reds.end(), true), 40);
+        }
+    }
 }
 
 // The first frame samples the one-colour white nearest and the atlases' one level without mip

@@ -133,7 +133,9 @@ ProceduralTextures::Middle ProceduralTextures::middle(std::string_view name) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x)
                 if (texel(x, y)[3] != 0) farthest = std::max(farthest, distance(x, y));
-        m.shown = std::min(farthest, kCorner);
+        // A picture showing out to its corner texels shows all over.
+        const float corner = std::sqrt(2.0f) * (0.5f - 0.5f / static_cast<float>(img.width));
+        m.shown = farthest >= corner - 1e-6f ? kCorner : farthest;
         const int c = img.width / 2;
         const std::uint8_t* centre = texel(c, c);
         const bool clear = centre[3] == 0;
@@ -148,7 +150,8 @@ ProceduralTextures::Middle ProceduralTextures::middle(std::string_view name) {
                     if (!same) nearest = std::min(nearest, distance(x, y));
                 }
             }
-            m.radius = std::min(nearest, 0.5f);
+            // One alike all over is no round picture (and is drawn whole).
+            m.radius = nearest < 1.0f ? std::min(nearest, 0.5f) : 0.0f;
             m.clear = clear;
         }
     }

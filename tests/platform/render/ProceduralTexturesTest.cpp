@@ -52,13 +52,16 @@ TEST(ProceduralTexturesTest, ARoundPicturesMiddleIsAlikeAllOverAsFarAsItSays) {
     const Case cases[] = {
         {"circle", false, 0.49f, 0.5f}, {"vignette", true, 0.33f, 0.34f},
         {"glow", false, 0.0f, 0.05f},   {"noise", false, 0.0f, 0.0f},
-        {"white", false, 0.5f, 0.5f},   {"no_such_texture", false, 0.0f, 0.0f},
+        {"white", false, 0.0f, 0.0f},   {"no_such_texture", false, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProceduralTextures::Middle m = ProceduralTextures::middle(c.name);
         if (std::string(c.name) == "circle") {
             EXPECT_LT(m.shown, 0.5f);  // clear past its rim, so its corners can be left out
+        }
+        if (std::string(c.name) == "white" || std::string(c.name) == "vignette") {
+            EXPECT_EQ(m.shown, ProceduralTextures::kCorner);  // shows all over
         }
         EXPECT_GE(m.radius, c.atLeast);
         EXPECT_LE(m.radius, c.atMost);

@@ -138,6 +138,7 @@ TEST(UiDrawListTest, PicturesLeaveOutOrFillPlainlyOnlyTheirAlikeMiddle) {
         {"circle", Vec2(300, 150), 1.0f, Case::Plain},
         {"circle", Vec2(20, 20), 0.5f, Case::Whole},
         {"noise", Vec2(400, 400), 1.0f, Case::Whole},
+        {"white", Vec2(400, 400), 1.0f, Case::Whole},
         {"", Vec2(400, 400), 1.0f, Case::Whole},
     };
     const Vec4 colour(1.0f, 0.3f, 0.3f, 0.4f);

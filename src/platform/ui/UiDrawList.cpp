@@ -350,9 +350,8 @@ void UiDrawList::addRoundedRect(Vec2 min, Vec2 max, float radius, Vec4 color, co
     const float r = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
     const int segments = segmentsFor(r + feather);
     std::vector<Vec2> edge = roundedOutline(min, max, r, segments);
-    // The face is a fan from the centre over the outline's distinct points (wedges, each within
-    // its own part of the screen, which the rasteriser bins cheaply); a square-cornered rectangle
-    // is two triangles.
+    // A square-cornered rectangle is two triangles; a picture's face a fan from the centre over
+    // the outline's distinct points.
     std::vector<Vec2> face;
     face.reserve(edge.size());
     for (Vec2 p : edge)
@@ -362,6 +361,27 @@ void UiDrawList::addRoundedRect(Vec2 min, Vec2 max, float radius, Vec4 color, co
     if (face.size() == 4) {
         v.insert(v.end(), {corner(face[0]), corner(face[1]), corner(face[2]), corner(face[0]),
                            corner(face[2]), corner(face[3])});
+    } else if (face.size() > 4 && (texture.empty() || texture == "white")) {
+        // The middle as one rectangle between the corners' centres, and each end (its two
+        // corners and the side between) a fan from its lower corner's centre: few edges inside the
+        // face, so few blocks of pixels that the rasteriser shades for two triangles (a fan from
+        // the middle has a long edge per chord), and no more triangles. Where the pieces meet
+        // along a rectangle's side, the line is upright, so they share its pixels exactly. A
+        // circle is a fan from its centre, a pill a rectangle and its two ends. (Plain colour
+        // only: a picture's coordinates found from other triangles could round the other way.)
+        const int n = segments;
+        float left = min.x + r, right = max.x - r, bottom = min.y + r;
+        if (left >= right) left = right = (min.x + max.x) * 0.5f;
+        if (bottom >= max.y - r) bottom = (min.y + max.y) * 0.5f;
+        auto at = [&](int i) { return edge[static_cast<std::size_t>(i)]; };
+        auto triangle = [&](Vec2 a, Vec2 b, Vec2 d) {
+            if (degenerate(a, b, d) || (b.x - a.x) * (d.y - a.y) == (d.x - a.x) * (b.y - a.y)) return;
+            v.insert(v.end(), {corner(a), corner(b), corner(d)});
+        };
+        triangle(at(4 * n + 3), at(0), at(2 * n + 1));
+        triangle(at(4 * n + 3), at(2 * n + 1), at(2 * n + 2));
+        for (int i = 0; i <= 2 * n; ++i) triangle(Vec2(right, bottom), at(i), at(i + 1));
+        for (int i = 2 * n + 2; i <= 4 * n + 2; ++i) triangle(Vec2(left, bottom), at(i), at(i + 1));
     } else if (face.size() > 4) {
         const Vec2 centre = (min + max) * 0.5f;
         for (std::size_t i = 0; i < face.size(); ++i) {

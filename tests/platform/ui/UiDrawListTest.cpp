@@ -342,6 +342,67 @@ TEST(UiDrawListTest, RoundOutlinesStayWithinAFractionOfAPixelOfTheCircle) {
         }
 }
 
+// A rounded face is drawn in one colour, so however it is cut into triangles it must cover its
+// outline exactly once: no point twice (that would blend twice), none inside left out, none
+// outside drawn. Shapes as the HUD has them, from a minimap dot to a wide panel and a pill.
+TEST(UiDrawListTest, ARoundedFaceCoversItsShapeOnce) {
+    struct Case {
+        const char* what;
+        Vec2 size;
+        float radius, pixelScale;
+    };
+    const Case cases[] = {
+        {"minimap dot", Vec2(14, 14), 7.0f, 2.0f / 3.0f},
+        {"button", Vec2(140, 140), 30.0f, 2.0f / 3.0f},
+        {"fire button", Vec2(230, 230), 40.0f, 2.0f},
+        {"wide panel", Vec2(1400, 700), 40.0f, 1.0f},
+        {"health bar pill", Vec2(520, 36), 18.0f, 2.0f / 3.0f},
+        {"tall pill", Vec2(30, 300), 15.0f, 1.0f},
+        {"minimap disc", Vec2(300, 300), 150.0f, 2.0f / 3.0f},
+        {"label", Vec2(170, 56), 28.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 min(100.0f, 50.0f), max = min + c.size;
+        UiDrawList list;
+        list.setPixelScale(c.pixelScale);
+        list.addRoundedRect(min, max, c.radius, Vec4(1.0f), "", 0.0f);
+        ASSERT_EQ(list.batches().size(), 1u);
+        const auto& v = list.batches()[0].vertices;
+        // Inside the true shape by more than a chord's sag must be drawn; outside it, never.
+        const float sag =
+            std::max(UiDrawList::kCurveTolerancePixels / c.pixelScale, c.radius * 0.005f) + 1e-3f;
+        auto beyond = [&](Vec2 p) {  // how far p lies outside the true rounded rectangle
+            const Vec2 q = glm::clamp(p, min + Vec2(c.radius), max - Vec2(c.radius));
+            return glm::length(p - q) - c.radius;
+        };
+        int twice = 0, missing = 0, outside = 0;
+        const int steps = 97;
+        for (int y = 0; y < steps; ++y) {
+            for (int x = 0; x < steps; ++x) {
+                const Vec2 p = min + c.size * Vec2((static_cast<float>(x) + 0.5f) / steps,
+                                                   (static_cast<float>(y) + 0.5f) / steps);
+                int covering = 0, inside = 0;
+                for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+                    const Vec2 a = v[i].position, b = v[i + 1].position, d = v[i + 2].position;
+                    const float area = (b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y);
+                    const float l1 = ((b.x - p.x) * (d.y - p.y) - (d.x - p.x) * (b.y - p.y)) / area;
+                    const float l2 = ((d.x - p.x) * (a.y - p.y) - (a.x - p.x) * (d.y - p.y)) / area;
+                    const float least = std::min({l1, l2, 1.0f - l1 - l2});
+                    covering += least >= -1e-5f ? 1 : 0;
+                    inside += least > 1e-4f ? 1 : 0;
+                }
+                twice += inside > 1 ? 1 : 0;
+                missing += covering == 0 && beyond(p) < -sag ? 1 : 0;
+                outside += inside > 0 && beyond(p) > 1e-3f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(UiDrawListTest, SquareCornersAreTwoTrianglesAndTheirSoftEdgeStaysStitched) {
     UiDrawList plain, soft, frame;
     const Vec2 lo(100.0f, 100.0f), hi(500.0f, 300.0f);

@@ -64,6 +64,7 @@ protected:
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());  // the game's window
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     GamePlayUIController* hud() {

@@ -263,6 +263,9 @@ void DevicePlatform::handle(const SDL_Event& e) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
+            // Only this window's own: another one closing (a message box, a tool's window in the
+            // same process) must not leave this one minimised, asleep between frames.
+            if (!window_ || e.window.windowID != SDL_GetWindowID(window_)) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:

@@ -861,6 +861,37 @@ TEST_F(DevicePlatformTest, TheWindowKeepsF11AndF12AndTellsOfLifeEvents) {
     EXPECT_EQ(std::count(events.begin(), events.end(), AppEvent::LowMemory), 0) << "taken once";
 }
 
+// Window events name their window: only this one's hide or show it (a second window closing in the
+// same process once left the game asleep for a tenth of a second before each frame).
+TEST_F(DevicePlatformTest, OnlyItsOwnWindowsEventsMinimiseIt) {
+    const Uint32 own = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    ASSERT_NE(own, 0u);
+    auto send = [](Uint32 window, SDL_WindowEventID event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window;
+        e.window.event = static_cast<Uint8>(event);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    const struct {
+        const char* what;
+        Uint32 window;
+        SDL_WindowEventID event;
+        bool minimised;
+    } steps[] = {
+        {"another window hidden", own + 1000, SDL_WINDOWEVENT_HIDDEN, false},
+        {"another window minimised", own + 1000, SDL_WINDOWEVENT_MINIMIZED, false},
+        {"this window minimised", own, SDL_WINDOWEVENT_MINIMIZED, true},
+        {"another window restored", own + 1000, SDL_WINDOWEVENT_RESTORED, true},
+        {"this window restored", own, SDL_WINDOWEVENT_RESTORED, false},
+    };
+    for (const auto& s : steps) {
+        send(s.window, s.event);
+        device.pumpEvents();
+        EXPECT_EQ(device.minimised(), s.minimised) << s.what;
+    }
+}
+
 // The driver's own render scale waits for the second frame; one asked for holds from the first.
 TEST(DevicePlatformStartTest, TheFirstFrameIsDrawnAtFullSizeUnlessAScaleIsAskedFor) {
     for (std::optional<float> asked : {std::optional<float>{}, std::optional<float>{0.5f}}) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -660,19 +661,21 @@ TEST(DevicePlatformStartTest, AWindowWithoutDepthShowsTheWorldAsOneWithDepthDoes
     }
 }
 
-// The first frame samples the one-colour white nearest and the atlases' one level without mip
-// filtering: menus drawn so look exactly as they do sampled trilinear.
-TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
-    std::vector<unsigned char> pictures[2];
+// A UI on a full-window canvas of a 640x360 window, drawn with the cheaper sampling ([0]) and with
+// the reference's, whole and trilinear ([1]); `fill` lays it out through `place(anchor, size)` and
+// `frames` frames are drawn, the last one read. Nothing when there is no display.
+using Place = std::function<GameObject*(Vec2 anchor, Vec2 size)>;
+std::optional<std::array<std::vector<unsigned char>, 2>> drawnBothWays(
+    const std::function<void(World&, GameObject* canvas, const Place&)>& fill, int frames) {
+    std::array<std::vector<unsigned char>, 2> pictures;
     for (bool reference : {false, true}) {
-        SCOPED_TRACE(reference ? "trilinear" : "cheaper");
         GlRenderer::setReferenceSampling(reference);
         DevicePlatform device;
         DeviceOptions o = test::quietWindow(640, 360);
         o.hidden = true;
         if (!device.init(o)) {
             GlRenderer::setReferenceSampling(false);
-            GTEST_SKIP() << "no display to open a window on";
+            return std::nullopt;
         }
         World world;
         world.createObject("Main Camera")->addComponent<Camera>()->backgroundColor =
@@ -683,34 +686,51 @@ TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
         full->anchorMin = Vec2(0);
         full->anchorMax = Vec2(1);
         full->size = Vec2(0);
-        auto place = [&](Vec2 anchor, Vec2 size) {
+        fill(world, canvas, [&](Vec2 anchor, Vec2 size) {
             GameObject* g = world.createObject("ui", canvas);
             auto* r = g->addComponent<UiRect>();
             r->anchorMin = r->anchorMax = anchor;
             r->size = size;
             return g;
-        };
-        auto* panel = place(Vec2(0.5f), Vec2(1400, 700))->addComponent<Image>();
-        panel->color = Vec4(0.05f, 0.15f, 0.2f, 0.85f);
-        panel->cornerRadius = 40.0f;
-        // Body text small enough that its atlas is read well below its own size, and a title.
-        for (auto [anchor, size, face] : {std::tuple{Vec2(0.5f, 0.4f), 28.0f, FontFace::Body},
-                                          std::tuple{Vec2(0.5f, 0.7f), 90.0f, FontFace::Title}}) {
-            auto* text = place(anchor, Vec2(1400, 150))->addComponent<Text>();
-            text->text = "Before you dive in, 12,500 coins";
-            text->fontSize = size;
-            text->face = face;
+        });
+        for (int frame = 0; frame < frames; ++frame) {
+            device.render(world);
+            if (frame == frames - 1)
+                pictures[reference] =
+                    device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
+            device.present();
+            world.runFrame(0.016);
         }
-        device.render(world);
-        pictures[reference] = device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
-        device.present();
     }
     GlRenderer::setReferenceSampling(false);
-    ASSERT_EQ(pictures[0].size(), pictures[1].size());
-    EXPECT_TRUE(pictures[0] == pictures[1]);
+    return pictures;
+}
+
+// The first frame samples the one-colour white nearest and the atlases' one level without mip
+// filtering: menus drawn so look exactly as they do sampled trilinear.
+TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
+    const auto pictures = drawnBothWays(
+        [](World&, GameObject*, const Place& place) {
+            auto* panel = place(Vec2(0.5f), Vec2(1400, 700))->addComponent<Image>();
+            panel->color = Vec4(0.05f, 0.15f, 0.2f, 0.85f);
+            panel->cornerRadius = 40.0f;
+            // Body text small enough that its atlas is read well below its own size, and a title.
+            for (auto [anchor, size, face] : {std::tuple{Vec2(0.5f, 0.4f), 28.0f, FontFace::Body},
+                                              std::tuple{Vec2(0.5f, 0.7f), 90.0f, FontFace::Title}}) {
+                auto* text = place(anchor, Vec2(1400, 150))->addComponent<Text>();
+                text->text = "Before you dive in, 12,500 coins";
+                text->fontSize = size;
+                text->face = face;
+            }
+        },
+        1);
+    if (!pictures) GTEST_SKIP() << "no display to open a window on";
+    const auto& [cheaper, reference] = *pictures;
+    ASSERT_EQ(cheaper.size(), reference.size());
+    EXPECT_TRUE(cheaper == reference);
     // Drawn: the text's edges give many shades of red, not just the water's and the panel's.
     std::vector<bool> reds(256);
-    for (std::size_t i = 0; i < pictures[0].size(); i += 4) reds[pictures[0][i]] = true;
+    for (std::size_t i = 0; i < cheaper.size(); i += 4) reds[cheaper[i]] = true;
     EXPECT_GT(std::count(reds.begin(), reds.end(), true), 40);
 }
 
@@ -721,78 +741,46 @@ TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
 // picture's triangles now meet inside it may a texture coordinate round the other way, by a
 // level at most.
 TEST(DevicePlatformStartTest, PicturesLookTheSameDrawnTheCheaperWay) {
-    std::vector<unsigned char> pictures[2];
-    for (bool reference : {false, true}) {
-        SCOPED_TRACE(reference ? "whole and trilinear" : "cheaper");
-        GlRenderer::setReferenceSampling(reference);
-        DevicePlatform device;
-        DeviceOptions o = test::quietWindow(640, 360);
-        o.hidden = true;
-        if (!device.init(o)) {
-            GlRenderer::setReferenceSampling(false);
-            GTEST_SKIP() << "no display to open a window on";
-        }
-        World world;
-        world.createObject("Main Camera")->addComponent<Camera>()->backgroundColor =
-            Vec4(0.1f, 0.2f, 0.3f, 1);
-        GameObject* canvas = world.createObject("Canvas");
-        canvas->addComponent<Canvas>();
-        auto* full = canvas->addComponent<UiRect>();
-        full->anchorMin = Vec2(0);
-        full->anchorMax = Vec2(1);
-        full->size = Vec2(0);
-        auto place = [&](Vec2 anchor, Vec2 size) {
-            GameObject* g = world.createObject("ui", canvas);
-            auto* r = g->addComponent<UiRect>();
-            r->anchorMin = r->anchorMax = anchor;
-            r->size = size;
-            return g;
-        };
-        auto* panel = place(Vec2(0.3f, 0.5f), Vec2(900, 600))->addComponent<Image>();
-        panel->color = Vec4(0.9f, 0.7f, 0.2f, 0.85f);
-        panel->cornerRadius = 40.0f;
-        auto* band = place(Vec2(0.6f, 0.5f), Vec2(1800, 200))->addComponent<Image>();
-        band->color = Vec4(0.1f, 0.8f, 0.4f, 0.7f);
-        band->cornerRadius = 30.0f;
-        for (auto [anchor, size, alpha] :
-             {std::tuple{Vec2(0.2f, 0.3f), 420.0f, 0.3f}, std::tuple{Vec2(0.25f, 0.35f), 190.0f, 0.75f},
-              std::tuple{Vec2(0.6f, 0.4f), 96.0f, 0.5f}, std::tuple{Vec2(0.8f, 0.7f), 700.0f, 0.6f}}) {
-            auto* circle = place(anchor, Vec2(size))->addComponent<Image>();
-            circle->texture = "circle";
-            circle->color = Vec4(1, 1, 1, alpha);
-        }
-        auto* vignette = world.createObject("DamageFlash", canvas);
-        auto* edge = vignette->addComponent<UiRect>();
-        edge->anchorMin = Vec2(0);
-        edge->anchorMax = Vec2(1);
-        edge->size = Vec2(0);
-        auto* flash = vignette->addComponent<Image>();
-        flash->texture = "vignette";
-        flash->color = Vec4(1.0f, 0.3f, 0.3f, 0.5f);
-        // The pictures are made and uploaded after the first frame: the second draws them.
-        for (int frame = 0; frame < 3; ++frame) {
-            device.render(world);
-            if (frame == 2)
-                pictures[reference] =
-                    device.renderer()->readPixels(device.drawableWidth(), device.drawableHeight());
-            device.present();
-            world.runFrame(0.016);
-        }
-    }
-    GlRenderer::setReferenceSampling(false);
-    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    const auto pictures = drawnBothWays(
+        [](World& world, GameObject* canvas, const Place& place) {
+            auto* panel = place(Vec2(0.3f, 0.5f), Vec2(900, 600))->addComponent<Image>();
+            panel->color = Vec4(0.9f, 0.7f, 0.2f, 0.85f);
+            panel->cornerRadius = 40.0f;
+            auto* band = place(Vec2(0.6f, 0.5f), Vec2(1800, 200))->addComponent<Image>();
+            band->color = Vec4(0.1f, 0.8f, 0.4f, 0.7f);
+            band->cornerRadius = 30.0f;
+            for (auto [anchor, size, alpha] :
+                 {std::tuple{Vec2(0.2f, 0.3f), 420.0f, 0.3f}, std::tuple{Vec2(0.25f, 0.35f), 190.0f, 0.75f},
+                  std::tuple{Vec2(0.6f, 0.4f), 96.0f, 0.5f}, std::tuple{Vec2(0.8f, 0.7f), 700.0f, 0.6f}}) {
+                auto* circle = place(anchor, Vec2(size))->addComponent<Image>();
+                circle->texture = "circle";
+                circle->color = Vec4(1, 1, 1, alpha);
+            }
+            auto* vignette = world.createObject("DamageFlash", canvas);
+            auto* edge = vignette->addComponent<UiRect>();
+            edge->anchorMin = Vec2(0);
+            edge->anchorMax = Vec2(1);
+            edge->size = Vec2(0);
+            auto* flash = vignette->addComponent<Image>();
+            flash->texture = "vignette";
+            flash->color = Vec4(1.0f, 0.3f, 0.3f, 0.5f);
+        },
+        3);  // the pictures are made and uploaded after the first frame: the second draws them
+    if (!pictures) GTEST_SKIP() << "no display to open a window on";
+    const auto& [cheaper, reference] = *pictures;
+    ASSERT_EQ(cheaper.size(), reference.size());
     std::size_t differing = 0;
     int most = 0;
-    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
-        const int d = std::abs(static_cast<int>(pictures[0][i]) - static_cast<int>(pictures[1][i]));
+    for (std::size_t i = 0; i < cheaper.size(); ++i) {
+        const int d = std::abs(static_cast<int>(cheaper[i]) - static_cast<int>(reference[i]));
         differing += d != 0 ? 1 : 0;
         most = std::max(most, d);
     }
     EXPECT_LE(most, 1);
-    EXPECT_LE(differing, pictures[0].size() / 2000);
+    EXPECT_LE(differing, cheaper.size() / 2000);
     // Drawn: the vignette reddens the corners and leaves the middle; the circles whiten theirs.
     const int w = 640;
-    auto red = [&](int x, int y) { return pictures[0][(static_cast<std::size_t>(y) * w + x) * 4]; };
+    auto red = [&](int x, int y) { return cheaper[(static_cast<std::size_t>(y) * w + x) * 4]; };
     EXPECT_GT(red(2, 2), 100);
     EXPECT_LT(red(320, 20), red(2, 2));
 }

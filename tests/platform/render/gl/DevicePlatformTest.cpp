@@ -725,7 +725,8 @@ TEST(DevicePlatformStartTest, TheFirstFrameLooksTheSameWithTheCheaperSampling) {
         },
         1);
     if (!pictures) GTEST_SKIP() << "no display to open a window on";
-    const auto& [cheaper, reference] = *pictures;
+    const auto& cheaper = (*pictures)[0];
+    const auto& reference = (*pictures)[1];
     ASSERT_EQ(cheaper.size(), reference.size());
     EXPECT_TRUE(cheaper == reference);
     // Drawn: the text's edges give many shades of red, not just the water's and the panel's.
@@ -767,7 +768,8 @@ TEST(DevicePlatformStartTest, PicturesLookTheSameDrawnTheCheaperWay) {
         },
         3);  // the pictures are made and uploaded after the first frame: the second draws them
     if (!pictures) GTEST_SKIP() << "no display to open a window on";
-    const auto& [cheaper, reference] = *pictures;
+    const auto& cheaper = (*pictures)[0];
+    const auto& reference = (*pictures)[1];
     ASSERT_EQ(cheaper.size(), reference.size());
     std::size_t differing = 0;
     int most = 0;

@@ -979,17 +979,15 @@ void GlRenderer::render(World& world, int width, int height) {
         worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
     }
     Camera* cam = chooseCamera(world);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    InView seen;
+    if (cam) seen = inView(world, *cam, aspect);
     // A window without depth of its own takes the world as a finished picture, copied at full size.
-    const bool ownPicture =
-        worldW != width || worldH != height || (!windowDepth_ && cam && hasDrawableMesh(world));
+    const bool ownPicture = worldW != width || worldH != height || (!windowDepth_ && !seen.noMeshes());
     const bool scaled = ownPicture && !offscreenRefused_ && bindOffscreen(worldW, worldH);
     if (!scaled) worldW = width, worldH = height;
     renderClear(world, worldW, worldH);
-    double time = world.realTime();
-    if (cam) {
-        float aspect = static_cast<float>(width) / static_cast<float>(height);
-        drawMeshes(world, *cam, aspect, time);
-    }
+    if (cam) drawMeshes(world, *cam, aspect, world.realTime(), seen);
     // Laid out and uploaded while the rasteriser still draws the world, which the upscale waits for.
     const UiDrawList ui = UiDrawList::build(UiFonts{font_, titleFont_, iconFont_});
     uploadUi(ui, scaled);
@@ -1002,15 +1000,27 @@ void GlRenderer::render(World& world, int width, int height) {
     collectGarbage();
 }
 
-bool GlRenderer::hasDrawableMesh(World& world) {
-    bool any = false;
+GlRenderer::InView GlRenderer::inView(World& world, Camera& cam, float aspect) {
+    const Frustum frustum(cam.projectionMatrix(aspect) * cam.drawnViewMatrix());
+    InView seen;
     world.forEachObject(
         [&](GameObject& o) {
-            if (any) return;
-            for (auto* r : o.getComponents<MeshRenderer>()) any = any || r->drawable();
+            for (auto& c : o.components()) {
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                    if (!r->drawable()) continue;
+                    if (!frustum.intersects(r->worldBounds())) {
+                        ++stats_.meshesCulled;
+                        continue;
+                    }
+                    (r->material.transparent || r->material.additive ? seen.transparent : seen.opaque)
+                        .push_back(r);
+                } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+                    if (l->shining()) seen.lights.push_back(l);
+                }
+            }
         },
         false);
-    return any;
+    return seen;
 }
 
 // The smaller picture of the world over the whole window, filtered, by the UI's textured program: a
@@ -1120,33 +1130,15 @@ void GlRenderer::drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time) {
+void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time, InView& seen) {
     const RenderSettings& rs = RenderSettings::current();
     Mat4 viewProj = cam.projectionMatrix(aspect) * cam.drawnViewMatrix();
-    Frustum frustum(viewProj);
     Vec3 camPos = cam.transform().position();
     ++meshFrame_;
+    std::vector<MeshRenderer*>&opaque = seen.opaque, &transparent = seen.transparent;
+    std::vector<Light*>& lights = seen.lights;
 
-    std::vector<MeshRenderer*> opaque, transparent;
-    std::vector<Light*> lights;
-    world.forEachObject(
-        [&](GameObject& o) {
-            for (auto& c : o.components()) {
-                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                    if (!r->drawable()) continue;
-                    if (!frustum.intersects(r->worldBounds())) {
-                        ++stats_.meshesCulled;
-                        continue;
-                    }
-                    (r->material.transparent || r->material.additive ? transparent : opaque).push_back(r);
-                } else if (auto* l = dynamic_cast<Light*>(c.get())) {
-                    if (l->shining()) lights.push_back(l);
-                }
-            }
-        },
-        false);
-
-    if (opaque.empty() && transparent.empty()) {
+    if (seen.noMeshes()) {
         // Nothing in front of the water: before its own program is linked, the UI's draws it.
         if (sky_.id)
             drawBackground(glm::inverse(viewProj), camPos, cam.backgroundColor, time);

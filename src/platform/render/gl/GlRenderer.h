@@ -19,6 +19,8 @@ namespace ts {
 
 class World;
 class Camera;
+class Light;
+class MeshRenderer;
 class TextureWorkshop;
 struct Mesh;
 class Font;
@@ -215,13 +217,19 @@ private:
     void drawBackground(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor, double time);
     void drawWaterAsUi(const Mat4& invViewProj, Vec3 camPos, const Vec4& clearColor);
     bool skyProgram();  // links the water's program the first time; false if the driver refused it
-    void drawMeshes(World& world, Camera& cam, float aspect, double time);
+    // What the camera sees this frame, gathered once: meshes by pass and the lights that shine.
+    struct InView {
+        std::vector<MeshRenderer*> opaque, transparent;
+        std::vector<Light*> lights;
+        bool noMeshes() const { return opaque.empty() && transparent.empty(); }
+    };
+    InView inView(World& world, Camera& cam, float aspect);  // counts the meshes culled
+    void drawMeshes(World& world, Camera& cam, float aspect, double time, InView& seen);
     // The frame's UI triangles into the UI's buffer, after the upscale's quad when there is one.
     void uploadUi(const UiDrawList& list, bool upscaleQuad);
     static constexpr GLint kUpscaleVertices = 6;
     void drawUi(const UiDrawList& list, int width, int height, GLint first);
     void drawUpscaled(int width, int height);
-    static bool hasDrawableMesh(World& world);  // anything drawMeshes would draw with depth
     void collectGarbage();
 
     bool ready_ = false;

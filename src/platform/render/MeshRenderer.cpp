@@ -9,11 +9,14 @@ Bounds MeshRenderer::worldBounds() const {
     return mesh->bounds.transformed(gameObject().transform().localToWorldMatrix());
 }
 
+const MeshRef& MeshRenderer::shownAt(float nearest) const {
+    return farMesh && mesh && nearest >= farFrom ? farMesh : mesh;
+}
+
 const MeshRef& MeshRenderer::shownFrom(Vec3 eye) const {
     if (!farMesh || !mesh) return mesh;
     const Bounds b = worldBounds();
-    const Vec3 nearest = glm::clamp(eye, b.min, b.max);
-    return glm::length(nearest - eye) >= farFrom ? farMesh : mesh;
+    return shownAt(glm::length(glm::clamp(eye, b.min, b.max) - eye));
 }
 
 }  // namespace ts

@@ -26,6 +26,8 @@ public:
     Bounds worldBounds() const;
     // The mesh to draw seen from `eye`: the far one when the bounds' nearest point is past farFrom.
     const MeshRef& shownFrom(Vec3 eye) const;
+    // The same, with the bounds' nearest point `nearest` away (as the renderer has worked it out).
+    const MeshRef& shownAt(float nearest) const;
 };
 
 }  // namespace ts

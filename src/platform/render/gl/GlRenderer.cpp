@@ -1450,14 +1450,13 @@ void GlRenderer::drawMeshes(World& world, Camera& cam, float aspect, double time
     }
     auto draw = [&](MeshRenderer* r) {
         const Material& m = r->material;
-        GpuMesh* g = upload(r->shownFrom(camPos));
+        const Bounds bounds = r->worldBounds();
+        const float nearest = nearestDistance(bounds);
+        GpuMesh* g = upload(r->shownAt(nearest));
         const Mat4 model = r->transform().localToWorldMatrix();
         const Vec2 shine(rs.specular * m.specular, rs.rim * m.rim);
-        const float nearest = nearestDistance(r->worldBounds());
         const SurfaceKind kind = kindOf(r, *g, model, nearest);
-        const std::uint32_t lightMask = !kind.lit        ? 0u
-                                        : fittedShading_ ? lightMaskFor(r->worldBounds())
-                                                         : everyLight;
+        const std::uint32_t lightMask = !kind.lit ? 0u : fittedShading_ ? lightMaskFor(bounds) : everyLight;
         const bool caustics = kind.lit && rs.caustics && (!fittedShading_ || nearest < kCausticsFadeEnd);
         // What this surface shows decides which program draws it.
         std::uint32_t features = featuresWith(kind, pixelCount(lightMask), caustics);

@@ -32,6 +32,21 @@ std::uint32_t addVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
     return static_cast<std::uint32_t>(m.vertices.size() - 1);
 }
 
+// Sample (c, r) of a cols x rows height field of `size` centred on the origin (a flat one without
+// `height`); central differences give smooth normals across cells.
+std::uint32_t addHeightSample(Mesh& m, int c, int r, int cols, int rows, Vec2 size,
+                              const std::function<float(float, float)>& height) {
+    const float dx = size.x / static_cast<float>(cols), dz = size.y / static_cast<float>(rows);
+    auto at = [&](float x, float z) { return height ? height(x, z) : 0.0f; };
+    const float x = -size.x * 0.5f + static_cast<float>(c) * dx;
+    const float z = -size.y * 0.5f + static_cast<float>(r) * dz;
+    const Vec3 n = glm::normalize(Vec3(-(at(x + dx, z) - at(x - dx, z)) / (2.0f * dx), 1.0f,
+                                       -(at(x, z + dz) - at(x, z - dz)) / (2.0f * dz)));
+    return addVertex(m, Vec3(x, at(x, z), z), n,
+                     Vec2(static_cast<float>(c) / static_cast<float>(cols),
+                          static_cast<float>(r) / static_cast<float>(rows)));
+}
+
 // Sweeps a profile (top to bottom) around the Y axis.
 void revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
     segments = std::max(segments, 3);
@@ -241,21 +256,8 @@ Mesh Mesh::heightField(int cols, int rows, Vec2 size, const std::function<float(
     m.name = "heightField";
     cols = std::max(cols, 1);
     rows = std::max(rows, 1);
-    float dx = size.x / static_cast<float>(cols), dz = size.y / static_cast<float>(rows);
-    auto at = [&](float x, float z) { return height ? height(x, z) : 0.0f; };
-    for (int r = 0; r <= rows; ++r) {
-        for (int c = 0; c <= cols; ++c) {
-            float x = -size.x * 0.5f + static_cast<float>(c) * dx;
-            float z = -size.y * 0.5f + static_cast<float>(r) * dz;
-            float y = at(x, z);
-            // Central differences give smooth normals across cells.
-            Vec3 n = glm::normalize(Vec3(-(at(x + dx, z) - at(x - dx, z)) / (2.0f * dx), 1.0f,
-                                         -(at(x, z + dz) - at(x, z - dz)) / (2.0f * dz)));
-            addVertex(m, Vec3(x, y, z), n,
-                      Vec2(static_cast<float>(c) / static_cast<float>(cols),
-                           static_cast<float>(r) / static_cast<float>(rows)));
-        }
-    }
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) addHeightSample(m, c, r, cols, rows, size, height);
     auto stride = static_cast<std::uint32_t>(cols + 1);
     for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rows); ++r) {
         for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(cols); ++c) {
@@ -275,21 +277,12 @@ Mesh Mesh::coarseHeightField(int cols, int rows, Vec2 size, const std::function<
     step = std::max(step, 1);
     Mesh m;
     m.name = "heightField";
-    const float dx = size.x / static_cast<float>(cols), dz = size.y / static_cast<float>(rows);
-    auto at = [&](float x, float z) { return height ? height(x, z) : 0.0f; };
     // Sample (c, r) of the full grid, made the way heightField makes it, when a triangle first needs it.
     const auto stride = static_cast<std::size_t>(cols + 1);
     std::vector<std::uint32_t> made(stride * static_cast<std::size_t>(rows + 1), ~0u);
     auto vertex = [&](int c, int r) {
         std::uint32_t& v = made[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)];
-        if (v != ~0u) return v;
-        const float x = -size.x * 0.5f + static_cast<float>(c) * dx;
-        const float z = -size.y * 0.5f + static_cast<float>(r) * dz;
-        const Vec3 n = glm::normalize(Vec3(-(at(x + dx, z) - at(x - dx, z)) / (2.0f * dx), 1.0f,
-                                           -(at(x, z + dz) - at(x, z - dz)) / (2.0f * dz)));
-        v = addVertex(m, Vec3(x, at(x, z), z), n,
-                      Vec2(static_cast<float>(c) / static_cast<float>(cols),
-                           static_cast<float>(r) / static_cast<float>(rows)));
+        if (v == ~0u) v = addHeightSample(m, c, r, cols, rows, size, height);
         return v;
     };
     std::vector<std::uint32_t> ring;

@@ -105,7 +105,8 @@ std::unique_ptr<Font> Font::load(const std::string& path, const std::vector<char
     f->packed_->chars.resize(f->codepoints_.size());
     std::vector<int> cps(f->codepoints_.begin(), f->codepoints_.end());
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, f->atlas_.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) return nullptr;
+    if (!stbtt_PackBegin(&pc, f->atlas_.data(), kAtlasSize, kAtlasSize, 0, kAtlasPadding, nullptr))
+        return nullptr;
     stbtt_pack_range pr{};
     pr.font_size = f->bakeSize_;
     pr.array_of_unicode_codepoints = cps.data();
@@ -123,7 +124,8 @@ const Font* Font::shared() {
 }
 
 const Font* Font::title() {
-    static std::unique_ptr<Font> font = load(GameFiles::fontFile(GameFiles::FontRole::Title), {}, 96.0f);
+    static std::unique_ptr<Font> font =
+        load(GameFiles::fontFile(GameFiles::FontRole::Title), {}, kTitleBakeSize);
     return font ? font.get() : shared();
 }
 

@@ -21,6 +21,14 @@ class Font {
 public:
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakeSize = 52.0f;  // pixel height the body atlas is baked at
+    // Clear pixels between glyphs in the atlas. Text drawn smaller than it was baked reads the
+    // atlas's smaller mip levels, where each texel averages a block of full-size pixels and the
+    // filter reaches half a texel past a quad's edge: at a quarter of the bake size (level 2) that
+    // is 6 pixels, so 8 keep every glyph's neighbours out of its quad.
+    static constexpr int kAtlasPadding = 8;
+    // The display face's titles are large; this is the largest size at which all of its glyphs fit
+    // the atlas with that padding, with a little room to spare.
+    static constexpr float kTitleBakeSize = 84.0f;
 
     // Null (and one message) when the file cannot be read or parsed. `codepoints` empty bakes
     // Latin text with its usual punctuation; glyphs not baked draw as '?' (or not at all).

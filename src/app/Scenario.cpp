@@ -603,11 +603,17 @@ bool ScenarioRunner::fail(const ScenarioStep& step, const std::string& found) {
 bool ScenarioRunner::nextFrame(World& world) {
     if (failed_) return false;
     while (framesLeft_ == 0) {
-        if (next_ >= scenario_.steps.size()) return false;
+        if (next_ >= scenario_.steps.size()) {
+            // A picture asked for last is of a frame still to come: that one frame is drawn.
+            if (!pictureLine_) return false;
+            framesLeft_ = 1;
+            break;
+        }
         if (!execute(world, scenario_.steps[next_++])) return false;
     }
     --framesLeft_;
     ++framesRun_;
+    pictureLine_ = 0;
     device_.beginFrame();
     return true;
 }
@@ -622,6 +628,11 @@ void ScenarioRunner::finish(World& world) {
             execute(world, scenario_.steps[next_++]);
             framesLeft_ = 0;
         }
+    }
+    if (!failed_ && pictureLine_) {
+        err_ << scenario_.name << ":" << pictureLine_
+             << ": failed: no screenshot: the game quit before the frame it was to be of\n";
+        failed_ = true;
     }
     if (!failed_)
         out_ << scenario_.name << ": passed (" << scenario_.steps.size() << " steps, " << framesRun_
@@ -772,6 +783,8 @@ bool ScenarioRunner::execute(World& world, const ScenarioStep& s) {
             std::string why;
             if (!device_.screenshot(s.path, why))
                 out_ << scenario_.name << ":" << s.line << ": no screenshot: " << why << "\n";
+            else
+                pictureLine_ = s.line;
             return true;
         }
     }

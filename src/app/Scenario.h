@@ -158,6 +158,8 @@ private:
     std::uint64_t startSeq_ = 0;
     std::uint64_t logMark_ = 0;
     bool failed_ = false;
+    // A picture was asked for and its frame has not been drawn yet (the line that asked).
+    int pictureLine_ = 0;
 };
 
 }  // namespace ts

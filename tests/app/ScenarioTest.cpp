@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/HeadlessPlatform.h"
 #include "app/Scenario.h"
@@ -118,6 +120,68 @@ protected:
     World world;
     std::ostringstream out, err;
 };
+
+// A window's side of the seam: pictures are taken, each of the next frame drawn.
+class PictureDevice : public ScenarioDevice {
+public:
+    void queueKey(Key, HeadlessDevice::KeyEvent) override {}
+    void beginFrame() override {
+        ++frames;
+        for (const std::string& f : asked) taken.push_back({f, frames});
+        asked.clear();
+    }
+    double frameSeconds() const override { return 1.0 / 60.0; }
+    bool screenshot(const std::string& file, std::string&) override {
+        asked.push_back(file);
+        return true;
+    }
+    int frames = 0;
+    std::vector<std::string> asked;                  // waiting for their frame
+    std::vector<std::pair<std::string, int>> taken;  // file, the frame it is of
+};
+
+// A picture asked for is of the next frame drawn, so one asked for last gets that frame too; if
+// the game quits before it, the scenario fails rather than passing without its picture.
+TEST_F(ScenarioRunTest, EveryPictureAskedForGetsItsFrame) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool quitAfterFirstFrame;
+        int frames;        // drawn in all
+        int pictureFrame;  // the frame the picture is of; 0: none taken
+        bool passes;
+    } cases[] = {
+        {"between frames", "frames 2\nscreenshot p.png\nframes 3\n", false, 5, 3, true},
+        {"the last step", "frames 2\nscreenshot p.png\n", false, 3, 3, true},
+        {"first and last", "screenshot p.png\n", false, 1, 1, true},
+        {"the game quits first", "frames 1\nscreenshot p.png\nframes 4\n", true, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        std::string error;
+        ASSERT_TRUE(parseScenario(c.text, "pictures.scn", s, error)) << error;
+        PictureDevice device;
+        out.str("");
+        err.str("");
+        ScenarioRunner runner(s, device, out, err);
+        while (runner.nextFrame(world)) {
+            world.runFrame(1.0 / 60.0);
+            if (c.quitAfterFirstFrame) break;
+        }
+        runner.finish(world);
+        EXPECT_EQ(device.frames, c.frames) << c.name;
+        if (c.pictureFrame) {
+            ASSERT_EQ(device.taken.size(), 1u) << c.name;
+            EXPECT_EQ(device.taken[0].second, c.pictureFrame) << c.name;
+        } else {
+            EXPECT_TRUE(device.taken.empty()) << c.name;
+        }
+        EXPECT_EQ(runner.failed(), !c.passes) << c.name << ": " << out.str() << err.str();
+        if (!c.passes)
+            EXPECT_NE(err.str().find("pictures.scn:2: failed: no screenshot"), std::string::npos)
+                << err.str();
+    }
+}
 
 TEST_F(ScenarioRunTest, ResolvesPathsByNameIndexTagAndType) {
     ASSERT_EQ(run("frames 1\n"), 0) << err.str();
